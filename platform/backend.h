@@ -1,0 +1,36 @@
+// The one seam between the machine-independent platform and the machine it
+// runs on: an SDL2 window with audio, or the headless, scripted backend.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "raster.h"
+
+namespace kt {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Opens the screen for InitGraph; false with the reason when there is none.
+  virtual bool openScreen(std::string& error) = 0;
+  virtual void closeScreen() = 0;
+  // Called after every drawing operation that may have changed the framebuffer.
+  virtual void screenChanged() = 0;
+  virtual uint8_t readByte() = 0;  // blocking
+  virtual bool keyWaiting() = 0;   // test; leaves the byte
+  // The program clock advances by ms; samples is the speaker's rendering of
+  // that span (48000 Hz mono), which the backend plays while it waits.
+  virtual void wait(uint16_t ms, const std::vector<int16_t>& samples) = 0;
+  // Called once when the program ends, before the sound files are closed.
+  virtual void shutdown() = 0;
+};
+
+// The one framebuffer that the graphics interface draws on.
+raster::State& screen();
+
+Backend& backend();
+void setBackend(std::unique_ptr<Backend> b);
+
+}  // namespace kt

@@ -1,0 +1,42 @@
+// The graphics interface the programs draw with: a 640x480, 16-colour screen
+// with global state (viewport, colour, line style, fill style), as on the VGA.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace bgi {
+
+// Result codes of GraphResult.
+constexpr int grOk = 0;
+constexpr int grNoInitGraph = -1;
+constexpr int grNotDetected = -2;
+constexpr int grError = -11;
+
+// Driver and mode numbers.
+constexpr int16_t Detect = 0;
+constexpr int16_t VGA = 9;
+constexpr int16_t VGAHi = 2;
+
+void DetectGraph(int16_t& graphDriver, int16_t& graphMode);
+// Opens the screen (a window, or the headless framebuffer). On failure
+// graphDriver is set to a negative result code and the screen stays closed.
+void InitGraph(int16_t& graphDriver, int16_t& graphMode, const std::string& driverPath);
+int GraphResult();  // the last error result, then grOk again
+void RestoreCrtMode();
+
+void SetViewPort(int left, int top, int right, int bottom, bool clip);
+void ClearViewPort();
+void SetColor(int color);
+void SetLineStyle(int lineStyle, unsigned pattern, int thickness);
+void SetFillStyle(int pattern, int color);
+void Line(int x1, int y1, int x2, int y2);
+void Rectangle(int left, int top, int right, int bottom);
+void Circle(int x, int y, int radius);
+void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius);
+void Bar(int left, int top, int right, int bottom);
+void Bar3D(int left, int top, int right, int bottom, int depth, bool topOn);
+void PutPixel(int x, int y, int color);
+int GetPixel(int x, int y);
+void OutTextXY(int x, int y, const std::string& text);
+
+}  // namespace bgi

@@ -1,0 +1,89 @@
+// The machine services the three programs use besides graphics: start-up and
+// settings, keyboard buffer, speaker and clock, console, printer, record files,
+// command line and random numbers. Nothing here exposes SDL.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kt {
+
+// --- start and end --------------------------------------------------------
+// First call of every program: reads the KT_* settings (a bad one ends the
+// program with a one-line message and status 2), keeps the command line and
+// chooses the window or the headless backend. programName titles the window
+// and names Print Screen pictures.
+void startPlatform(int argc, char** argv, const char* programName);
+
+// Ends the program with the given status, after closing what the platform
+// holds open (sound files are finished). Tests and fuzzers may replace the
+// final step; the default calls std::exit.
+[[noreturn]] void terminate(int status);
+using TerminateHook = void (*)(int status);  // must not return
+void setTerminateHook(TerminateHook hook);
+
+// --- keyboard ---------------------------------------------------------------
+// The DOS-style key buffer: an ordinary key is its code page 437 byte, an
+// extended key is 0 followed by its scan code.
+uint8_t readKeyByte();  // blocking
+bool keyPressed();      // is a byte waiting? Leaves it in the buffer.
+
+// --- speaker and clock ------------------------------------------------------
+void sound(uint16_t hz);  // 18 Hz or less is ignored
+void noSound();
+void delay(uint16_t ms);  // 0 returns at once
+
+// --- console ------------------------------------------------------------------
+void consoleWrite(std::string_view text);  // standard output, no line end added
+void clearTextScreen();
+
+// --- errors of files and printer --------------------------------------------
+struct IoError {
+  int code = 0;      // 0: no error; otherwise an errno-style code
+  std::string text;  // what went wrong, for standard error
+  explicit operator bool() const { return code != 0; }
+};
+
+// --- printer ("LPT1") ---------------------------------------------------------
+// Bytes pass unchanged; every line feed hands the line over and flushes it.
+// The destination is opened at the first byte. Returns the first failure.
+IoError printerWrite(std::string_view bytes);
+
+// --- record files of 8 bytes in the current directory -----------------------
+constexpr int kRecordSize = 8;
+
+struct RecordReader {
+  int fd = -1;
+  bool eof = false;
+};
+bool openRecordFile(const std::string& name, RecordReader& file);  // read only
+bool endOfFile(RecordReader& file);
+// Reads the next record; returns the number of bytes read, 8 for a whole
+// record, less at the end of the file (those bytes are in rec[0..n-1]).
+int readRecord(RecordReader& file, uint8_t (&rec)[kRecordSize]);
+void closeRecordFile(RecordReader& file);
+
+// Creating a file replaces an existing one atomically: records go to a
+// temporary file next to it, and commit puts it in place. Until commit
+// succeeds the old file stays as it was.
+struct RecordWriter {
+  int fd = -1;
+  std::string name;
+  std::string tempName;
+  int recordsWritten = 0;
+};
+IoError createRecordFile(const std::string& name, RecordWriter& file);
+IoError writeRecord(RecordWriter& file, const uint8_t (&rec)[kRecordSize]);
+IoError commitRecordFile(RecordWriter& file);  // flush, rename, flush the directory
+void abandonRecordFile(RecordWriter& file);    // removes the temporary file
+bool fileExists(const std::string& name);
+
+// --- command line ---------------------------------------------------------------
+int paramCount();
+std::string paramStr(int i);  // 1..paramCount(); "" outside
+
+// --- random numbers ---------------------------------------------------------------
+void randomize();                // seeds from the time of day, or from KT_SEED
+uint32_t randomBelow(uint32_t n);  // uniform 0..n-1; 0 when n is 0
+
+}  // namespace kt

@@ -1,0 +1,51 @@
+// Runs one of the built programs as a child process, headless or not, and
+// collects what it did: exit status, standard output and standard error.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kttest {
+
+struct RunResult {
+  int status = -1;      // exit status, or 128 + signal number
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  std::vector<std::string> args;                 // without the program itself
+  std::map<std::string, std::string> env;        // added to a clean environment
+  std::string input;                             // standard input
+  std::filesystem::path cwd;                     // empty: the current directory
+  bool headless = true;                          // sets KT_HEADLESS=1
+  int timeoutSeconds = 60;
+};
+
+// Path of a built program: "paint", "tunedit", "tuneplay" or a test helper
+// given relative to the build directory ("tests/platform/probe").
+std::filesystem::path programPath(const std::string& name);
+
+RunResult run(const std::string& program, const RunOptions& options);
+
+// A fresh, empty directory under the system's temporary directory, removed
+// when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace kttest
