@@ -33,4 +33,9 @@ raster::State& screen();
 Backend& backend();
 void setBackend(std::unique_ptr<Backend> b);
 
+// The SDL2 window backend (window_backend.cpp). It opens the window only at
+// openScreen and the audio device only when the first samples come, so a
+// program without graphics (the player) gets sound without a window.
+std::unique_ptr<Backend> makeWindowBackend(const char* programName);
+
 }  // namespace kt
