@@ -1,0 +1,270 @@
+#include "tunedit/commands.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/bgi.h"
+#include "platform/platform.h"
+#include "platform/readkey.h"
+#include "tunedit/editor_screen.h"
+#include "tunedit/listing.h"
+
+namespace tunedit {
+
+namespace {
+
+// The value a mode works on, its limits and the words of its messages.
+struct ModeRule {
+  int minimum, maximum;
+  const char* unit1;
+  const char* unit20;
+  const char* minimumMessage;
+  const char* maximumMessage;
+  const char* copyMessage;
+};
+
+const ModeRule kModeRules[2] = {
+    {10, 8570, " 1 Hz.", " 20 Hz.", "Frecuencia m\xa1nima", "Frecuencia m\xa0xima",
+     "Copiar frecuencia anterior"},
+    {0, 8560, " 1 mseg.", " 20 mseg.", "Duraci\xa2n m\xa1nima", "Duraci\xa2n m\xa0xima",
+     "Copiar duraci\xa2n anterior"},
+};
+
+const char kUpArrow = 24, kDownArrow = 25, kRightArrow = 26, kLeftArrow = 27;
+const char* const kChangeFileMessage = "Cambiar de fichero";
+
+const ModeRule& rule(const EditorState& s) { return kModeRules[s.editMode == kDurationMode ? 1 : 0]; }
+
+int16_t& modeValue(EditorState& s, int16_t n) {
+  melody::NoteRecord& note = s.melody.notes[n];
+  return s.editMode == kDurationMode ? note.duration : note.frequency;
+}
+
+int16_t& modeRow(EditorState& s, int16_t n) {
+  melody::NoteRecord& note = s.melody.notes[n];
+  return s.editMode == kDurationMode ? note.durationRow : note.frequencyRow;
+}
+
+// The sum is taken in int so that a value loaded from a file can't wrap past
+// a limit; a result past the limit is set to the limit.
+bool passedLimit(EditorState& s, int result, bool raise) {
+  const ModeRule& r = rule(s);
+  if (raise ? result <= r.maximum : result >= r.minimum) return false;
+  s.statusMessage = raise ? r.maximumMessage : r.minimumMessage;
+  modeValue(s, s.currentNote) = static_cast<int16_t>(raise ? r.maximum : r.minimum);
+  beep();
+  return true;
+}
+
+void nextNote(EditorState& s) {
+  s.statusMessage = std::string(1, kRightArrow);
+  eraseBarMarker(s);
+  ++s.currentNote;
+  if (s.currentNote > melody::kNoteSlots) {
+    s.statusMessage = "--->\xb3";
+    s.currentNote = melody::kNoteSlots;
+    beep();
+  }
+}
+
+void previousNote(EditorState& s) {
+  s.statusMessage = std::string(1, kLeftArrow);
+  eraseBarMarker(s);
+  --s.currentNote;
+  if (s.currentNote < 1) {
+    s.statusMessage = "\xb3<---";
+    s.currentNote = 1;
+    beep();
+  }
+}
+
+void lastNote(EditorState& s) {
+  s.statusMessage = "\x1a\xb3";
+  eraseBarMarker(s);
+  s.currentNote = melody::kNoteSlots;
+  beep();
+}
+
+void firstNote(EditorState& s) {
+  s.statusMessage = "\xb3\x1b";
+  eraseBarMarker(s);
+  s.currentNote = 1;
+  beep();
+}
+
+void stepBy20(EditorState& s, bool raise) {
+  eraseNoteColumn(s);
+  const int result = modeValue(s, s.currentNote) + (raise ? 20 : -20);
+  if (passedLimit(s, result, raise)) return;
+  modeValue(s, s.currentNote) = static_cast<int16_t>(result);
+  s.statusMessage = std::string(1, raise ? kUpArrow : kDownArrow) + rule(s).unit20;
+  if (raise) {
+    raiseRow(modeRow(s, s.currentNote));
+  } else {
+    lowerRow(modeRow(s, s.currentNote));
+  }
+}
+
+void stepBy1(EditorState& s, bool raise) {
+  const int result = modeValue(s, s.currentNote) + (raise ? 1 : -1);
+  if (passedLimit(s, result, raise)) return;
+  modeValue(s, s.currentNote) = static_cast<int16_t>(result);
+  s.statusMessage = std::string(1, raise ? kUpArrow : kDownArrow) + rule(s).unit1;
+  // The row moves only when the value lands on a multiple of 20.
+  if (result % 20 == 0) {
+    eraseNoteColumn(s);
+    if (raise) {
+      raiseRow(modeRow(s, s.currentNote));
+    } else {
+      lowerRow(modeRow(s, s.currentNote));
+    }
+  }
+}
+
+void copyPrevious(EditorState& s) {
+  if (s.currentNote == 1) return;
+  s.statusMessage = rule(s).copyMessage;
+  eraseNoteColumn(s);
+  modeValue(s, s.currentNote) = modeValue(s, static_cast<int16_t>(s.currentNote - 1));
+  modeRow(s, s.currentNote) = modeRow(s, static_cast<int16_t>(s.currentNote - 1));
+}
+
+void setMode(EditorState& s, uint8_t mode) {
+  s.statusMessage = mode == kDurationMode ? "Modo duraci\xa2n" : "Modo frecuencia";
+  s.editMode = mode;
+  drawModeLabels(s);
+}
+
+void playCurrentNote(EditorState& s) {
+  s.statusMessage = "\x0e";
+  showNoteFields(s, s.currentNote);
+  playNote(s, s.currentNote);
+}
+
+// A failed save keeps the editor and the melody in memory; the earlier file
+// stays whole, since the file is replaced only when complete.
+void save(EditorState& s) {
+  s.statusMessage = melody::cutText("\x08 \x1b " + s.melody.fileName);
+  if (kt::IoError e = melody::saveMelody(s.melody)) {
+    std::fprintf(stderr, "tunedit: %s\n", e.text.c_str());
+    s.statusMessage = melody::cutText("No se pudo grabar " + s.melody.fileName);
+    beep();
+  }
+}
+
+void print(EditorState& s) {
+  s.statusMessage = "Imprimir datos";
+  if (kt::IoError e = printListing(s)) {
+    std::fprintf(stderr, "tunedit: %s\n", e.text.c_str());
+    s.statusMessage = "No se pudo imprimir";
+    beep();
+  }
+}
+
+}  // namespace
+
+void beep() {
+  kt::sound(500);
+  kt::delay(80);
+  kt::noSound();
+}
+
+void playNote(const EditorState& s, int16_t n) {
+  const melody::NoteRecord& note = s.melody.notes[n];
+  kt::sound(static_cast<uint16_t>(note.frequency));
+  kt::delay(static_cast<uint16_t>(note.duration));
+  kt::noSound();
+}
+
+void playMelody(EditorState& s) {
+  s.statusMessage = "\x0e \x0e \x0e";
+  int n = 1;
+  for (;;) {
+    if (melody::counts(s.melody.notes[n])) {
+      const int16_t note = static_cast<int16_t>(n);
+      showNoteFields(s, note);
+      // The marker takes the colour that showNoteFields leaves: white.
+      bgi::Line(n + kColumnOffset, 461, n + kColumnOffset, 478);
+      playNote(s, note);
+      bgi::SetFillStyle(9, 1);  // interleave in blue: the message line blanked again
+      bgi::Bar(39, 461, 638, 478);
+    }
+    ++n;
+    // The waiting key stays in the buffer and becomes the next command.
+    if (kt::keyPressed() || n > melody::kNoteSlots) break;
+  }
+}
+
+void changeFile(EditorState& s) {
+  bgi::ClearViewPort();
+  melody::newFileName(s.melody);
+  melody::resetTable(s.melody);
+  drawEditorScreen(s);
+  s.currentNote = 1;
+  s.editMode = kFrequencyMode;
+  drawModeLabels(s);
+}
+
+void startUp(EditorState& s) {
+  startGraphics();
+  bgi::ClearViewPort();
+  if (kt::paramCount() >= 1) {
+    melody::loadMelody(s.melody, kt::paramStr(1));
+    for (int n = 1; n <= melody::kNoteSlots; ++n) plotNote(s, static_cast<int16_t>(n));
+  } else {
+    melody::newFileName(s.melody);
+    melody::resetTable(s.melody);
+  }
+  drawEditorScreen(s);
+  s.lastKey = 0;
+  s.currentNote = 1;
+  s.editMode = kFrequencyMode;
+  s.statusMessage = "Inicio de programa";
+  s.shownMessage = " ";
+  eraseBarMarker(s);
+  drawPositionBar(s);
+  drawModeLabels(s);
+}
+
+void carryOutCommand(EditorState& s) {
+  switch (s.lastKey) {
+    case 77: nextNote(s); break;               // Right, "M"
+    case 75: previousNote(s); break;           // Left, "K"
+    case 79: lastNote(s); break;               // End, "O"
+    case 71: firstNote(s); break;              // Home, "G"
+    case 72: stepBy20(s, true); break;         // Up, "H"
+    case 80: stepBy20(s, false); break;        // Down, "P"
+    case 59: stepBy1(s, true); break;          // F1, ";"
+    case 60: stepBy1(s, false); break;         // F2, "<"
+    case 65: case 97: copyPrevious(s); break;  // "A", "a", F7, Ctrl+F4
+    case 81: case 113: save(s); break;         // "Q", "q", PgDn, Alt+F10
+    case 70: case 102: setMode(s, kFrequencyMode); break;  // "F", "f", Ctrl+F9
+    case 68: case 100: setMode(s, kDurationMode); break;   // "D", "d", F10, Ctrl+F7
+    case 67: case 99: playMelody(s); break;    // "C", "c", F9, Ctrl+F6
+    case 83: case 115: playCurrentNote(s); break;  // "S", "s", Del, Ctrl+Left
+    case 111:                                  // "o", Alt+F8
+      s.statusMessage = kChangeFileMessage;
+      changeFile(s);
+      break;
+    case 73: case 105: print(s); break;        // "I", "i", PgUp, Alt+F2
+    default: break;
+  }
+}
+
+void commandLoop(EditorState& s) {
+  while (s.lastKey != kEscape) {
+    carryOutCommand(s);
+    plotNote(s, s.currentNote);
+    drawPositionBar(s);
+    showNoteFields(s, s.currentNote);
+    s.lastKey = kt::readKey();
+  }
+}
+
+void exitEditor() {
+  bgi::ClearViewPort();
+  bgi::RestoreCrtMode();
+  kt::terminate(0);
+}
+
+}  // namespace tunedit

@@ -1,0 +1,27 @@
+// The melody editor's program: start-up, the command loop with its command
+// table, the tones, and the exit.
+#pragma once
+#include <cstdint>
+
+#include "tunedit/editor_state.h"
+
+namespace tunedit {
+
+constexpr uint16_t kEscape = 27;
+
+void beep();
+void playNote(const EditorState& s, int16_t n);
+void playMelody(EditorState& s);
+void changeFile(EditorState& s);
+
+// Everything after the platform has started: graphics, the melody named by
+// the first argument (or a new one), the screen and the editor state.
+void startUp(EditorState& s);
+// The command of lastKey; codes without a command do nothing.
+void carryOutCommand(EditorState& s);
+// Turns until lastKey is Escape: command, redraw, next key.
+void commandLoop(EditorState& s);
+// Clears the screen, leaves graphics and ends the program with status 0.
+[[noreturn]] void exitEditor();
+
+}  // namespace tunedit

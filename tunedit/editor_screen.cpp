@@ -1,0 +1,175 @@
+#include "tunedit/editor_screen.h"
+
+#include <string>
+
+#include "platform/bgi.h"
+
+namespace tunedit {
+
+namespace {
+
+constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kYellow = 14, kWhite = 15;
+constexpr int kSlashFill = 4, kBackSlashFill = 5, kInterleaveFill = 9;
+constexpr int kGlyphWidth = 8;
+
+const char* const kFrequencyCaption = "Frecuencia:";
+const char* const kFrequencyCaptionWide = "Frecuencia: ";
+const char* const kDurationCaption = " Duraci\xa2n : ";
+
+// A field's viewport leaves the screen edge unclipped, so text longer than the
+// field is cut to the glyphs that start inside it and drawn in a clipping
+// viewport of the field: the pixels inside stay those of the whole text.
+void outTextClipped(int left, int top, int right, int bottom, int x, int y, const std::string& text) {
+  const int room = right - left - x;  // pixels from the text start to the field's right edge
+  const size_t fit = room < 0 ? 0 : static_cast<size_t>(room / kGlyphWidth + 1);
+  bgi::SetViewPort(left, top, right, bottom, true);
+  bgi::OutTextXY(x, y, text.substr(0, fit));
+}
+
+struct ScaleLabel {
+  const char* text;
+  int x, y;
+};
+
+// Each number label is centred on the row of its value, 440 - v / 20.
+constexpr ScaleLabel kScaleLabels[] = {
+    {"Herz", 4, 2},    {"mseg", 4, 11},   {"8000", 5, 37},   {"7000", 5, 87},
+    {"6000", 5, 137},  {"5000", 5, 187},  {"4000", 5, 237},  {"3000", 5, 287},
+    {"2000", 5, 337},  {"1000", 5, 387},  {"500", 13, 412},  {"10", 21, 437},
+};
+
+}  // namespace
+
+void startGraphics() {
+  int16_t graphDriver = bgi::Detect, graphMode = 0;
+  bgi::DetectGraph(graphDriver, graphMode);
+  bgi::InitGraph(graphDriver, graphMode, "a:;b:;c:");
+}
+
+void drawEditorScreen(const EditorState& s) {
+  bgi::SetColor(kCyan);
+  bgi::Line(0, 0, 639, 0);
+  bgi::Line(0, 479, 639, 479);
+  bgi::Line(0, 0, 0, 479);
+  bgi::Line(639, 0, 639, 479);
+  bgi::Line(38, 11, 639, 11);    // header underline
+  bgi::Line(38, 0, 38, 479);     // right edge of the scale column
+  bgi::Line(39, 440, 638, 440);  // zero line
+  bgi::Line(1, 459, 638, 459);   // top edge of the message line
+  bgi::OutTextXY(150, 1, kFrequencyCaptionWide);
+  bgi::OutTextXY(300, 1, kDurationCaption);
+  drawScaleColumn();
+
+  bgi::SetViewPort(470, 1, 638, 10, false);
+  bgi::ClearViewPort();
+  bgi::SetColor(kWhite);
+  bgi::OutTextXY(1, 1, "Fichero: ");
+  outTextClipped(470, 1, 638, 10, 70, 1, s.melody.fileName);
+  bgi::SetViewPort(0, 0, 639, 479, false);
+  drawModeLabels(s);
+}
+
+void drawScaleColumn() {
+  bgi::SetFillStyle(kInterleaveFill, kBlue);
+  bgi::Bar(1, 1, 37, 458);
+  bgi::SetColor(kCyan);
+  bgi::OutTextXY(5, 460, "KT");
+  bgi::OutTextXY(0, 470, "v1.0");
+  for (const ScaleLabel& label : kScaleLabels) bgi::OutTextXY(label.x, label.y, label.text);
+}
+
+void drawModeLabels(const EditorState& s) {
+  if (s.editMode == kFrequencyMode) {
+    bgi::SetColor(kCyan);
+    bgi::OutTextXY(300, 1, kDurationCaption);
+    bgi::SetColor(kWhite);
+    bgi::OutTextXY(150, 1, kFrequencyCaption);
+  } else {
+    bgi::SetColor(kCyan);
+    bgi::OutTextXY(150, 1, kFrequencyCaption);
+    bgi::SetColor(kWhite);
+    bgi::OutTextXY(300, 1, kDurationCaption);
+  }
+}
+
+void showNoteFields(EditorState& s, int16_t n) {
+  const melody::NoteRecord& note = s.melody.notes[n];
+  bgi::SetViewPort(50, 1, 150, 10, false);
+  bgi::ClearViewPort();
+  bgi::SetColor(kWhite);
+  bgi::OutTextXY(1, 1, "Nota: ");
+  bgi::SetColor(kYellow);
+  bgi::OutTextXY(45, 1, std::to_string(n));
+
+  bgi::SetViewPort(250, 1, 299, 10, false);
+  bgi::ClearViewPort();
+  bgi::SetColor(kYellow);
+  bgi::OutTextXY(1, 1, std::to_string(note.frequency));
+
+  bgi::SetViewPort(400, 1, 469, 10, false);
+  bgi::ClearViewPort();
+  bgi::OutTextXY(1, 1, std::to_string(note.duration));
+
+  bgi::SetViewPort(0, 0, 639, 479, true);
+  // The change-file message is drawn at every turn, since the screen under
+  // it was cleared.
+  if (s.statusMessage != s.shownMessage || s.statusMessage == "Cambiar de fichero") {
+    bgi::SetFillStyle(kInterleaveFill, kBlue);
+    bgi::Bar(39, 461, 638, 478);
+    bgi::SetColor(kCyan);
+    outTextClipped(39, 461, 638, 478, 50 - 39, 465 - 461, s.statusMessage);
+    bgi::SetViewPort(0, 0, 639, 479, true);
+    s.shownMessage = s.statusMessage;
+  }
+  drawPositionBar(s);
+}
+
+void drawPositionBar(const EditorState& s) {
+  const int x = s.currentNote + kColumnOffset;
+  bgi::SetColor(kCyan);
+  bgi::Line(38, 440, 38, 458);
+  // With note 1 current no note stands before the marker; a reversed
+  // rectangle would paint the cyan edge at column 38.
+  if (x - 1 >= 39) {
+    bgi::SetFillStyle(kSlashFill, kRed);
+    bgi::Bar(39, 441, x - 1, 458);
+  }
+  bgi::SetFillStyle(kBackSlashFill, kRed);
+  bgi::Bar(x, 441, 638, 458);
+  bgi::SetColor(kWhite);
+  bgi::Line(x, 441, x, 458);
+}
+
+void plotNote(const EditorState& s, int16_t n) {
+  const melody::NoteRecord& note = s.melody.notes[n];
+  const int x = n + kColumnOffset;
+  bgi::PutPixel(x, note.frequencyRow, kWhite);
+  bgi::PutPixel(x, note.durationRow, kYellow);
+  if (note.durationRow == note.frequencyRow) bgi::PutPixel(x, note.durationRow, kGreen);
+}
+
+void eraseBarMarker(const EditorState& s) {
+  const int x = s.currentNote + kColumnOffset;
+  bgi::SetColor(kBlack);
+  bgi::Line(x, 441, x, 458);
+}
+
+void eraseNoteColumn(const EditorState& s) {
+  const int x = s.currentNote + kColumnOffset;
+  bgi::SetColor(kBlack);
+  bgi::Line(x, 12, x, kZeroRow);
+}
+
+// A row loaded from a file may stand anywhere; the move is made in int so
+// that it can't wrap around.
+void raiseRow(int16_t& row) {
+  const int moved = row - 1;
+  row = static_cast<int16_t>(moved < kTopRow ? kTopRow : moved);
+}
+
+void lowerRow(int16_t& row) {
+  const int moved = row + 1;
+  row = static_cast<int16_t>(moved > kZeroRow ? kZeroRow : moved);
+}
+
+}  // namespace tunedit
