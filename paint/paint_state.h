@@ -1,0 +1,92 @@
+// The global data of the drawing editor, as one plain record: the button
+// tables, the selections, the cursor and the status line. A fresh record is a
+// program that has not started yet.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/readkey.h"
+
+namespace paint {
+
+struct PanelButton {
+  int16_t index = 0;
+  int16_t left = 0;
+  int16_t top = 0;
+  int16_t right = 0;
+  int16_t bottom = 0;
+  int16_t fillColor = 0;
+  int16_t fillPattern = 0;
+  int16_t toolNumber = 0;
+  int16_t icon = 0;
+};
+
+constexpr int kColorCount = 16;
+constexpr int kPatternCount = 10;
+constexpr int kThicknessCount = 2;
+constexpr int kToolCount = 8;
+constexpr int kExitTool = 8;
+
+// Longest text the status line keeps.
+constexpr std::size_t kMaxText = 255;
+
+struct PaintState {
+  // Tables numbered from 1; entry 0 is unused.
+  PanelButton colorButtons[kColorCount + 1];
+  PanelButton patternButtons[kPatternCount + 1];
+  PanelButton thicknessButtons[kThicknessCount + 1];
+  PanelButton toolButtons[kToolCount + 1];
+
+  // Selections: current is chosen, previous is the one shown pressed.
+  int8_t currentColor = 16;
+  int8_t previousColor = 16;
+  int8_t currentPattern = 1;
+  int8_t previousPattern = 1;
+  int8_t currentThickness = 1;
+  int8_t previousThickness = 1;
+  int8_t currentTool = 1;
+  int8_t previousTool = 1;
+
+  kt::KeyCode lastKey = 0;
+  bool quitRequested = false;
+  bool penDown = true;
+
+  // Cursor, in drawing-area viewport coordinates.
+  int16_t cursorX = 280;
+  int16_t cursorY = 196;
+  bool cursorFirstStep = true;
+  int16_t nextX = 0;
+  int16_t nextY = 0;
+  uint8_t pixelUnderCursor = 0;
+
+  std::string statusText;
+
+  int16_t adapter = 0;
+  int16_t mode = 0;
+};
+
+// Key codes the editor acts on (scan codes and characters share one byte).
+namespace key {
+constexpr kt::KeyCode kEnter = 13;
+constexpr kt::KeyCode kEscape = 27;
+constexpr kt::KeyCode kF1 = 59;
+constexpr kt::KeyCode kF2 = 60;
+constexpr kt::KeyCode kF3 = 61;
+constexpr kt::KeyCode kF4 = 62;
+constexpr kt::KeyCode kF5 = 63;
+constexpr kt::KeyCode kHome = 71;
+constexpr kt::KeyCode kUp = 72;
+constexpr kt::KeyCode kPageUp = 73;
+constexpr kt::KeyCode kLeft = 75;
+constexpr kt::KeyCode kRight = 77;
+constexpr kt::KeyCode kEnd = 79;
+constexpr kt::KeyCode kDown = 80;
+constexpr kt::KeyCode kPageDown = 81;
+constexpr kt::KeyCode kInsert = 82;
+constexpr kt::KeyCode kDelete = 83;
+}  // namespace key
+
+// The drawing colour: colour buttons are numbered from 1, colours from 0.
+inline int drawingColor(const PaintState& s) { return s.currentColor - 1; }
+
+}  // namespace paint

@@ -1,0 +1,161 @@
+#include "paint/tools.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "paint/cursor.h"
+#include "paint/panels.h"
+#include "platform/bgi.h"
+
+namespace paint {
+
+namespace {
+
+const std::string kPenHelp = "               SUPR  Levantar Pluma              INSERT  Bajar Pluma";
+const std::string kPenDownText = "Pluma bajada";
+const std::string kPenUpText = "Pluma levantada";
+const std::string kBlank = " ";
+
+struct Point {
+  int16_t x, y;
+};
+
+Point pick(PaintState& s, const std::string& prompt) {
+  pickPoint(s, prompt);
+  return {s.cursorX, s.cursorY};
+}
+
+bool abandoned(const PaintState& s) { return s.lastKey == key::kEscape; }
+
+// A pass of a shape tool ends with an empty status line.
+void endPass() { showStatus(kBlank); }
+
+// Rectangle, filled box and eraser take the same two corners.
+struct Corners {
+  Point first, second;
+};
+
+Corners pickCorners(PaintState& s) {
+  const Point first = pick(s, "Primera esquina...");
+  const Point second = pick(s, "Segunda esquina...");
+  return {first, second};
+}
+
+}  // namespace
+
+int32_t integerSquareRoot(int32_t s) {
+  if (s <= 0) return 0;
+  int32_t r = 0;
+  // Bit by bit from the top: exact for every 31-bit value.
+  for (int32_t bit = 1 << 15; bit > 0; bit >>= 1) {
+    const int32_t t = r | bit;
+    if (static_cast<int64_t>(t) * t <= s) r = t;
+  }
+  return r;
+}
+
+int16_t circleRadius(int cx, int cy, int rx, int ry) {
+  const int32_t dx = cx - rx;
+  const int32_t dy = cy - ry;
+  const int32_t s = dx * dx + dy * dy;
+  if (s < 1) return 0;
+  return static_cast<int16_t>(integerSquareRoot(s));
+}
+
+void freehandPen(PaintState& s) {
+  s.statusText = kPenHelp;
+  showStatus(s.statusText);
+  s.penDown = true;
+  while (s.lastKey != key::kEscape) {
+    const Point previous{s.cursorX, s.cursorY};
+    cursorStep(s);
+    const std::string before = s.statusText;
+    s.statusText = s.penDown ? kPenDownText : kPenUpText;
+    const bool rewritten = before != s.statusText;
+    if (rewritten) showStatus(s.statusText);
+    if (s.penDown) {
+      if (rewritten) {
+        // The status line left the whole screen and black in force.
+        useDrawingArea();
+        bgi::SetColor(drawingColor(s));
+      }
+      bgi::Line(s.cursorX, s.cursorY, previous.x, previous.y);
+    }
+  }
+}
+
+void drawLineShape(PaintState& s) {
+  s.penDown = false;
+  const Point first = pick(s, "Primer punto...");
+  const Point second = pick(s, "Segundo punto...");
+  if (!abandoned(s)) bgi::Line(first.x, first.y, second.x, second.y);
+  endPass();
+}
+
+void drawCircleShape(PaintState& s) {
+  s.penDown = false;
+  const Point centre = pick(s, "Centro...");
+  const Point onRadius = pick(s, "Radio...");
+  const int radius = circleRadius(centre.x, centre.y, onRadius.x, onRadius.y);
+  if (!abandoned(s)) bgi::Circle(centre.x, centre.y, radius);
+  endPass();
+}
+
+void drawEllipseShape(PaintState& s) {
+  s.penDown = false;
+  const Point centre = pick(s, "Centro...");
+  const Point horizontal = pick(s, "Radio horizontal...");
+  const Point vertical = pick(s, "Radio vertical...");
+  // Only the x distance of the one point and the y distance of the other count.
+  const int xRadius = std::abs(centre.x - horizontal.x);
+  const int yRadius = std::abs(centre.y - vertical.y);
+  if (!abandoned(s)) bgi::Ellipse(centre.x, centre.y, 0, 360, xRadius, yRadius);
+  endPass();
+}
+
+void drawRectangleShape(PaintState& s) {
+  s.penDown = false;
+  const Corners c = pickCorners(s);
+  if (!abandoned(s)) bgi::Rectangle(c.first.x, c.first.y, c.second.x, c.second.y);
+  endPass();
+}
+
+void drawFilledBox(PaintState& s) {
+  s.penDown = false;
+  const Corners c = pickCorners(s);
+  // The readout of the last step left its own fill style behind.
+  bgi::SetFillStyle(s.currentPattern, drawingColor(s));
+  if (!abandoned(s)) bgi::Bar(c.first.x, c.first.y, c.second.x, c.second.y);
+  endPass();
+}
+
+void drawEraser(PaintState& s) {
+  s.penDown = false;
+  const Corners c = pickCorners(s);
+  bgi::SetFillStyle(1, 0);
+  if (!abandoned(s)) bgi::Bar(c.first.x, c.first.y, c.second.x, c.second.y);
+  endPass();
+}
+
+void drawWithTool(PaintState& s) {
+  drawFrame(kDrawingAreaFrame, 15);
+  useDrawingArea();
+  bgi::SetFillStyle(s.currentPattern, drawingColor(s));
+  bgi::SetLineStyle(0, 1, s.currentThickness == 1 ? 1 : 3);
+  s.lastKey = 0;
+  while (s.lastKey != key::kEscape) {
+    switch (s.currentTool) {
+      case 1: freehandPen(s); break;
+      case 2: drawLineShape(s); break;
+      case 3: drawCircleShape(s); break;
+      case 4: drawEllipseShape(s); break;
+      case 5: drawRectangleShape(s); break;
+      case 6: drawFilledBox(s); break;
+      case 7: drawEraser(s); break;
+      default: s.lastKey = key::kEscape; break;
+    }
+  }
+  drawFrame(kDrawingAreaFrame, 3);
+}
+
+}  // namespace paint
