@@ -1,0 +1,12 @@
+#include "platform/platform.h"
+#include "tuneplay/player.h"
+
+namespace {
+tuneplay::Player player;  // the program's global data
+}
+
+int main(int argc, char** argv) {
+  kt::startPlatform(argc, argv, "tuneplay");
+  tuneplay::runPlayer(player);
+  kt::terminate(0);
+}
