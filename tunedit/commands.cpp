@@ -251,12 +251,16 @@ void carryOutCommand(EditorState& s) {
   }
 }
 
+void commandTurn(EditorState& s) {
+  carryOutCommand(s);
+  plotNote(s, s.currentNote);
+  drawPositionBar(s);
+  showNoteFields(s, s.currentNote);
+}
+
 void commandLoop(EditorState& s) {
   while (s.lastKey != kEscape) {
-    carryOutCommand(s);
-    plotNote(s, s.currentNote);
-    drawPositionBar(s);
-    showNoteFields(s, s.currentNote);
+    commandTurn(s);
     s.lastKey = kt::readKey();
   }
 }

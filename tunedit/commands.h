@@ -19,7 +19,10 @@ void changeFile(EditorState& s);
 void startUp(EditorState& s);
 // The command of lastKey; codes without a command do nothing.
 void carryOutCommand(EditorState& s);
-// Turns until lastKey is Escape: command, redraw, next key.
+// One turn of the loop without its key read: the command of lastKey, then
+// the current note plotted, the position bar and the header fields.
+void commandTurn(EditorState& s);
+// Turns until lastKey is Escape, each followed by the next key.
 void commandLoop(EditorState& s);
 // Clears the screen, leaves graphics and ends the program with status 0.
 [[noreturn]] void exitEditor();
