@@ -1,0 +1,53 @@
+// Runs the drawing editor headless from a key script and reads back what it
+// showed, with a few pixel helpers in the editor's own coordinates.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "support/png_reader.h"
+#include "support/run_program.h"
+
+namespace painttest {
+
+// Drawing-area viewport coordinates to screen coordinates.
+constexpr int kAreaLeft = 66;
+constexpr int kAreaTop = 1;
+inline int areaX(int x) { return kAreaLeft + x; }
+inline int areaY(int y) { return kAreaTop + y; }
+
+// Colours by name.
+constexpr int kBlack = 0, kCyan = 3, kRed = 4, kYellow = 14, kWhite = 15;
+
+// Leaving through the exit tool from tool 1 (Left wraps to tool 8).
+inline const std::string kLeave = " F4 Left Esc";
+
+struct Shot {
+  kttest::RunResult run;
+  kttest::Screen screen;  // the last picture; empty (ok() false) when none was taken
+  std::vector<kttest::Screen> screens;  // every picture, in script order
+  std::string snapError;
+};
+
+// Runs paint with KT_SEED=seed. Every "SNAP" token of the script becomes a
+// snap: into a temporary file of its own.
+Shot runPaint(const std::string& keys, const std::string& seed = "7");
+
+// Whether the cells of text drawn with the 8x8 font at (x, y) show exactly
+// its glyphs in colour fg over bg. Cells beyond the text up to width pixels
+// must be plain bg. The first pixel that differs is described in why.
+bool showsText(const kttest::Screen& s, int x, int y, const std::string& text, int fg, int bg, int width,
+               std::string* why = nullptr);
+
+// The pixels of a screen rectangle (inclusive) that are not the given colour.
+int countOther(const kttest::Screen& s, int left, int top, int right, int bottom, int color);
+
+// Non-black pixels of the drawing-area viewport, as (x, y) in its coordinates.
+struct AreaPixel {
+  int x, y, color;
+};
+std::vector<AreaPixel> drawnPixels(const kttest::Screen& s);
+
+// The colour at a point of the drawing-area viewport.
+inline int areaAt(const kttest::Screen& s, int x, int y) { return s.at(areaX(x), areaY(y)); }
+
+}  // namespace painttest
