@@ -25,12 +25,16 @@ class Backend {
   virtual void wait(uint16_t ms, const std::vector<int16_t>& samples) = 0;
   // Called once when the program ends, before the sound files are closed.
   virtual void shutdown() = 0;
+  // False when wait ignores its samples, so that they need not be rendered
+  // (they still are when a WAV file is being written).
+  virtual bool playsSound() const { return true; }
 };
 
 // The one framebuffer that the graphics interface draws on.
 raster::State& screen();
 
 Backend& backend();
+// Replaces the backend (startPlatform sets it; tests may put their own).
 void setBackend(std::unique_ptr<Backend> b);
 
 // The SDL2 window backend (window_backend.cpp). It opens the window only at

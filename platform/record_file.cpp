@@ -1,0 +1,202 @@
+// Record files of 8 bytes. Creating one writes a temporary file beside it;
+// commit puts it in place atomically, so a failure never harms the old file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+
+namespace kt {
+
+namespace {
+
+std::vector<std::string> g_unfinished;  // temporary files not yet committed
+
+IoError failure(int code, const std::string& name, const std::string& what) {
+  return {code, name + ": " + what};
+}
+
+IoError fromErrno(const std::string& name) {
+  const int e = errno;
+  return failure(e, name, std::strerror(e));
+}
+
+std::string directoryOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
+}
+
+std::string baseOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void forget(const std::string& temp) {
+  g_unfinished.erase(std::remove(g_unfinished.begin(), g_unfinished.end(), temp), g_unfinished.end());
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool fileExists(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+bool openRecordFile(const std::string& name, RecordReader& file) {
+  file = RecordReader{};
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  file.fd = fd;
+  return true;
+}
+
+bool endOfFile(RecordReader& file) {
+  if (file.fd < 0) return true;
+  struct stat st {};
+  const off_t pos = ::lseek(file.fd, 0, SEEK_CUR);
+  if (pos < 0 || ::fstat(file.fd, &st) != 0) return true;
+  file.eof = pos >= st.st_size;
+  return file.eof;
+}
+
+int readRecord(RecordReader& file, uint8_t (&rec)[kRecordSize]) {
+  if (file.fd < 0) return 0;
+  int got = 0;
+  while (got < kRecordSize) {
+    const ssize_t n = ::read(file.fd, rec + got, static_cast<size_t>(kRecordSize - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<int>(n);
+  }
+  if (got < kRecordSize) file.eof = true;
+  return got;
+}
+
+void closeRecordFile(RecordReader& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+}
+
+IoError createRecordFile(const std::string& name, RecordWriter& file) {
+  file = RecordWriter{};
+  file.name = name;
+  if (settings().faults.create) return failure(EIO, name, "can't create: injected fault");
+  mode_t mode = newFileMode();
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return failure(EISDIR, name, std::strerror(EISDIR));
+    // Replacing is refused where writing over it would be.
+    if (::access(name.c_str(), W_OK) != 0) return fromErrno(name);
+    mode = st.st_mode & 07777;
+  }
+  std::string temp = directoryOf(name) + "/." + baseOf(name) + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return fromErrno(name);
+  if (::fchmod(fd, mode) != 0) {
+    IoError e = fromErrno(name);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return e;
+  }
+  file.fd = fd;
+  file.tempName = temp;
+  g_unfinished.push_back(temp);
+  return {};
+}
+
+IoError writeRecord(RecordWriter& file, const uint8_t (&rec)[kRecordSize]) {
+  if (file.fd < 0) return failure(EBADF, file.name, "not open for writing");
+  const int number = file.recordsWritten + 1;
+  if (settings().faults.record == number) {
+    abandonRecordFile(file);
+    return failure(EIO, file.name, "can't write record " + std::to_string(number) + ": injected fault");
+  }
+  if (!writeAll(file.fd, rec, kRecordSize)) {
+    IoError e = fromErrno(file.name);
+    abandonRecordFile(file);
+    return e;
+  }
+  file.recordsWritten = number;
+  return {};
+}
+
+IoError commitRecordFile(RecordWriter& file) {
+  if (file.fd < 0) return failure(EBADF, file.name, "not open for writing");
+  if (settings().faults.commit) {
+    abandonRecordFile(file);
+    return failure(EIO, file.name, "can't finish: injected fault");
+  }
+  if (::fsync(file.fd) != 0) {
+    IoError e = fromErrno(file.name);
+    abandonRecordFile(file);
+    return e;
+  }
+  const int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0 || ::rename(file.tempName.c_str(), file.name.c_str()) != 0) {
+    IoError e = fromErrno(file.name);
+    ::unlink(file.tempName.c_str());
+    forget(file.tempName);
+    return e;
+  }
+  forget(file.tempName);
+  // The rename itself is made durable by flushing the directory.
+  const int dir = ::open(directoryOf(file.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    const int rc = ::fsync(dir);
+    const int e = errno;
+    ::close(dir);
+    if (rc != 0 && e != EINVAL) return failure(e, file.name, std::string("flushing the directory: ") + std::strerror(e));
+  }
+  return {};
+}
+
+void abandonRecordFile(RecordWriter& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+  if (!file.tempName.empty()) {
+    ::unlink(file.tempName.c_str());
+    forget(file.tempName);
+  }
+}
+
+void removeUnfinishedRecordFiles() {
+  for (const std::string& temp : g_unfinished) ::unlink(temp.c_str());
+  g_unfinished.clear();
+}
+
+}  // namespace kt

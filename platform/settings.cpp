@@ -1,0 +1,100 @@
+#include "platform/settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace kt {
+
+namespace {
+
+Settings g_settings;
+
+bool parseUnsigned(const std::string& text, uint64_t max, uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (v > (max - digit) / 10) return false;
+    v = v * 10 + digit;
+  }
+  value = v;
+  return true;
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string parseFaults(const std::string& text, Faults& f) {
+  std::string item;
+  std::istringstream in(text);
+  while (std::getline(in, item, ',')) {
+    uint64_t n = 0;
+    if (item == "create") {
+      f.create = true;
+    } else if (item == "commit") {
+      f.commit = true;
+    } else if (item.rfind("record:", 0) == 0 && parseUnsigned(item.substr(7), 1000000000, n) && n > 0) {
+      f.record = static_cast<int>(n);
+    } else if (item.rfind("print:", 0) == 0 && parseUnsigned(item.substr(6), 1000000000, n) && n > 0) {
+      f.print = static_cast<int>(n);
+    } else {
+      return "KT_FAULT: unknown fault \"" + item + "\" (known: create, record:N, commit, print:N)";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string parseSettings(const SettingLookup& lookup, Settings& out) {
+  out = Settings{};
+  if (const char* v = lookup("KT_HEADLESS")) {
+    const std::string s = v;
+    if (s == "1") out.headless = true;
+    else if (!s.empty() && s != "0") return "KT_HEADLESS must be 1 or 0, not \"" + s + "\"";
+  }
+  if (const char* v = lookup("KT_KEYS")) {
+    if (!out.headless) return "KT_KEYS needs KT_HEADLESS=1";
+    out.keysGiven = true;
+    out.keys = v;
+  }
+  if (const char* v = lookup("KT_SEED")) {
+    if (!parseUnsigned(v, UINT64_MAX, out.seed))
+      return std::string("KT_SEED must be a whole number 0..18446744073709551615, not \"") + v + "\"";
+    out.seedGiven = true;
+  }
+  if (const char* v = lookup("KT_SOUND_LOG")) {
+    if (!*v) return "KT_SOUND_LOG is empty: give the path of the sound log";
+    out.soundLog = v;
+  }
+  if (const char* v = lookup("KT_SOUND_WAV")) {
+    if (!*v) return "KT_SOUND_WAV is empty: give the path of the WAV file";
+    out.soundWav = v;
+  }
+  if (const char* v = lookup("KT_PRINTER")) {
+    const std::string s = v;
+    if (s.empty()) return "KT_PRINTER is empty: give a file, a device or |command";
+    if (s[0] == '|') {
+      out.printerCommand = splitWords(s.substr(1));
+      if (out.printerCommand.empty()) return "KT_PRINTER \"" + s + "\" names no command after |";
+      out.printerIsCommand = true;
+    } else {
+      out.printerPath = s;
+    }
+  }
+  if (const char* v = lookup("KT_FAULT")) {
+    if (std::string e = parseFaults(v, out.faults); !e.empty()) return e;
+  }
+  return "";
+}
+
+const Settings& settings() { return g_settings; }
+Settings& mutableSettings() { return g_settings; }
+
+}  // namespace kt

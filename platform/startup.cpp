@@ -1,0 +1,91 @@
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/headless_backend.h"
+#include "platform/keyscript.h"
+#include "platform/platform.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+#include "platform/sound_log.h"
+#include "platform/wav_file.h"
+
+namespace kt {
+
+namespace {
+
+TerminateHook g_hook = nullptr;
+bool g_finished = false;
+const char* g_programName = "ktsuite";
+
+[[noreturn]] void refuse(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", g_programName, message.c_str());
+  terminate(2);
+}
+
+std::string readAll(FILE* in) {
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+  return text;
+}
+
+void finishAtExit() { finishPlatform(); }
+
+}  // namespace
+
+void startPlatform(int argc, char** argv, const char* programName) {
+  g_programName = programName;
+  g_finished = false;
+  setCommandLine(argc, argv);
+  // A printer command that goes away must not kill the program.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  Settings& s = mutableSettings();
+  if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, s); !e.empty()) refuse(e);
+
+  KeyScript script;
+  if (s.headless) {
+    const std::string text = s.keysGiven ? s.keys : readAll(stdin);
+    KeyScriptError error;
+    if (!parseKeyScript(text, script, error)) refuse(error.message());
+  }
+
+  std::string error;
+  if (!s.soundLog.empty() && !openSoundLog(s.soundLog, error)) refuse(error);
+  if (!s.soundWav.empty() && !openWav(s.soundWav, error)) refuse(error);
+
+  setBackend(s.headless ? makeHeadlessBackend(std::move(script)) : makeWindowBackend(programName));
+
+  static bool registered = false;
+  if (!registered) {
+    std::atexit(finishAtExit);
+    registered = true;
+  }
+}
+
+void finishPlatform() {
+  if (g_finished) return;
+  g_finished = true;
+  std::fflush(stdout);
+  finishPrinter();
+  removeUnfinishedRecordFiles();
+  backend().shutdown();
+  closeWav();
+  closeSoundLog();
+}
+
+void setTerminateHook(TerminateHook hook) { g_hook = hook; }
+
+void terminate(int status) {
+  finishPlatform();
+  if (g_hook) g_hook(status);
+  std::exit(status);
+}
+
+}  // namespace kt
