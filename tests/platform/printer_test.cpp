@@ -44,7 +44,7 @@ TEST(Printer, CommandGetsTheBytesWithoutAShell) {
 
   // Quotes, semicolons and dollars would mean something to a shell; here they are plain words.
   r = probe({"print:x\\n"}, {{"KT_PRINTER", "|echo ';' \"$HOME\""}});
-  EXPECT_EQ(r.out, "';' \"$HOME\"\n");
+  EXPECT_EQ(r.out.rfind("';' \"$HOME\"\n", 0), 0u) << r.out;  // echo may leave before reading its input
 }
 
 TEST(Printer, FailuresAreReportedAtTheLineAndNeverFatal) {
