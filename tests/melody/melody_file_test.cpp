@@ -98,8 +98,8 @@ TEST(MelodyName, IsCutTo255Characters) {
   const std::string part(300, 'x');
   const std::string name = melody::melodyFileName(part);
   EXPECT_EQ(name, "KT" + std::string(253, 'x'));
-  EXPECT_EQ(melody::melodyFileName(std::string(251, 'y')), "KT" + std::string(251, 'y') + ".SN");
-  EXPECT_EQ(melody::melodyFileName(std::string(249, 'y')).size(), 255u);
+  EXPECT_EQ(melody::melodyFileName(std::string(250, 'y')), "KT" + std::string(250, 'y') + ".SN");
+  EXPECT_EQ(melody::melodyFileName(std::string(249, 'y')), "KT" + std::string(249, 'y') + ".SND");
 }
 
 TEST(MelodyTable, ResetGivesTheDefaultNoteInEverySlot) {

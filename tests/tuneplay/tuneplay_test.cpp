@@ -37,7 +37,7 @@ Played play(const fs::path& dir, const std::vector<std::string>& args) {
   o.args = args;
   o.cwd = dir;
   o.env["KT_SOUND_LOG"] = (dir / "sound.log").string();
-  const auto r = kttest::run("tuneplay", o);
+  const auto r = kttest::run(kttest::programPath("tuneplay"), o);
   const bool logged = fs::exists(dir / "sound.log");
   return {r.status, r.out, r.err, logged ? kttest::readFile(dir / "sound.log") : ""};
 }
@@ -112,7 +112,7 @@ std::vector<short> renderWav(const fs::path& dir, const std::vector<std::string>
   o.cwd = dir;
   const fs::path wav = dir / "out.wav";
   o.env["KT_SOUND_WAV"] = wav.string();
-  const auto r = kttest::run("tuneplay", o);
+  const auto r = kttest::run(kttest::programPath("tuneplay"), o);
   EXPECT_EQ(r.status, 0) << r.err;
   SF_INFO info{};
   SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
