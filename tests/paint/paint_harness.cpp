@@ -24,7 +24,7 @@ Shot runPaint(const std::string& keys, const std::string& seed) {
   o.env["KT_KEYS"] = script;
   o.cwd = dir.path();
   Shot r;
-  r.run = kttest::run("paint", o);
+  r.run = kttest::run(kttest::programPath("paint").string(), o);
   for (const std::string& path : shots) {
     std::string error;
     r.screens.push_back(kttest::readPng(path, &error));
@@ -65,8 +65,8 @@ int countOther(const kttest::Screen& s, int left, int top, int right, int bottom
 
 std::vector<AreaPixel> drawnPixels(const kttest::Screen& s) {
   std::vector<AreaPixel> out;
-  for (int y = 0; y <= 392; ++y)
-    for (int x = 0; x <= 572; ++x)
+  for (int y = 1; y <= 392; ++y)
+    for (int x = 1; x <= 571; ++x)
       if (int c = areaAt(s, x, y); c != kBlack) out.push_back({x, y, c});
   return out;
 }

@@ -41,7 +41,9 @@ bool showsText(const kttest::Screen& s, int x, int y, const std::string& text, i
 // The pixels of a screen rectangle (inclusive) that are not the given colour.
 int countOther(const kttest::Screen& s, int left, int top, int right, int bottom, int color);
 
-// Non-black pixels of the drawing-area viewport, as (x, y) in its coordinates.
+// Non-black pixels inside the drawing-area frame, as (x, y) in viewport
+// coordinates (x 1..571, y 1..392; the viewport's outer column 0 and 572
+// and row 0 lie on the frame).
 struct AreaPixel {
   int x, y, color;
 };

@@ -27,17 +27,36 @@ TEST_F(StartupScreen, ScriptEndsWhileTheMenuWaits) {
 }
 
 TEST_F(StartupScreen, FramesAreCyanAndBoxAndDrawingAreaBlack) {
-  for (const Rect& r : {kColorFrame, kPatternFrame, kCoordinateFrame, kThicknessFrame, kToolFrame, kDrawingFrame}) {
+  // Frames are three pixels thick, centred on their rectangles.
+  for (const Rect& r : {kColorFrame, kPatternFrame, kCoordinateFrame, kThicknessFrame, kToolFrame}) {
     const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
     for (int d = -1; d <= 1; ++d) {
-      if (r.top + d >= 0) EXPECT_EQ(s().at(mx, r.top + d), kCyan) << "top of frame at x " << mx;
+      if (r.top + d >= 0) {
+        EXPECT_EQ(s().at(mx, r.top + d), kCyan) << "top of frame at x " << mx;
+      }
       EXPECT_EQ(s().at(mx, r.bottom + d), kCyan) << "bottom of frame at x " << mx;
-      if (r.left + d >= 0) EXPECT_EQ(s().at(r.left + d, my), kCyan) << "left of frame at y " << my;
-      if (r.right + d < 640) EXPECT_EQ(s().at(r.right + d, my), kCyan) << "right of frame at y " << my;
+      if (r.left + d >= 0) {
+        EXPECT_EQ(s().at(r.left + d, my), kCyan) << "left of frame at y " << my;
+      }
+      if (r.right + d < 640) {
+        EXPECT_EQ(s().at(r.right + d, my), kCyan) << "right of frame at y " << my;
+      }
     }
   }
+  // The drawing area's frame loses its inner pixels on three sides to the
+  // viewport, which the end of the demonstration clears.
+  const int mx = 352, my = 197;
+  EXPECT_EQ(s().at(mx, 0), kCyan);
+  EXPECT_EQ(s().at(mx, 1), kBlack);
+  EXPECT_EQ(s().at(64, my), kCyan);
+  EXPECT_EQ(s().at(65, my), kCyan);
+  EXPECT_EQ(s().at(66, my), kBlack);
+  EXPECT_EQ(s().at(638, my), kBlack);
+  EXPECT_EQ(s().at(639, my), kCyan);
+  for (int y = 394; y <= 396; ++y) EXPECT_EQ(s().at(mx, y), kCyan) << y;
+
   EXPECT_EQ(countOther(s(), 2, 399, 61, 457, kBlack), 0) << "coordinate box";
-  EXPECT_EQ(countOther(s(), 67, 2, 637, 393, kBlack), 0) << "drawing area";
+  EXPECT_EQ(countOther(s(), 66, 1, 638, 393, kBlack), 0) << "drawing area";
 }
 
 TEST_F(StartupScreen, ColourPanelHasWhitePressedAndSolidFaces) {
@@ -138,7 +157,7 @@ TEST(WindowMode, WithoutADisplayGraphicsNeverStart) {
   kttest::RunOptions o;
   o.headless = false;
   o.cwd = dir.path();
-  const kttest::RunResult r = kttest::run("paint", o);
+  const kttest::RunResult r = kttest::run(kttest::programPath("paint").string(), o);
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
 }

@@ -55,7 +55,9 @@ TEST(Selectors, ArrowsMoveThePressedButtonAndWrapAround) {
       }
     }
     for (const Panel* other : {&kColours, &kPatterns, &kThickness, &kTools})
-      if (other != c.panel) EXPECT_EQ(frameColor(r.screen, other->frame), kCyan) << other->name;
+      if (other != c.panel) {
+        EXPECT_EQ(frameColor(r.screen, other->frame), kCyan) << other->name;
+      }
   }
 }
 
