@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NavigationCase{"Right*3 G", "\xb3\x1b", 1, 1}, NavigationCase{"End Home Home", "\xb3\x1b", 1, 3},
                     // Lower-case twins of the scan-code letters are no command.
                     NavigationCase{"m k g h p", "Inicio de programa", 1, 0},
-                    NavigationCase{"Right m k g h p", "\x1a", 2, 0}));
+                    NavigationCase{"Right m k g h p", "\x1a", 2, 0}),
+    [](const auto& i) { return caseName(i.index, i.param.keys); });
 
 // Value steps: keys run on note 1, then the note is saved (its duration is
 // made to count first where the case needs it) and its record is checked.
@@ -116,23 +117,30 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"d ;*40 <*40", "\x19 1 mseg.", 0, {10, 0, 440, 440}},
         StepCase{"d ;*20 ;*40 <*40", "\x19 1 mseg.", 0, {10, 20, 440, 439}},
         // Upward steps alone keep the scale: 440 - v div 20.
-        StepCase{"d ; f Up*5 ;*13", "\x18 1 Hz.", 0, {123, 1, 434, 440}}));
+        StepCase{"d ; f Up*5 ;*13", "\x18 1 Hz.", 0, {123, 1, 434, 440}}),
+    [](const auto& i) { return caseName(i.index, i.param.keys); });
 
 TEST(TuneditValueStep, FrequencyDriftReachesHeaderUnderline) {
-  // Every climb and descent of 10 -> 40 -> 10 moves the row one more up,
-  // as far as row 11, where the header underline holds the point and
-  // erasing the column never removes it.
+  // Every climb and descent of 10 -> 40 -> 10 moves the row one more up.
+  // Near the top a climb reaches row 11 and the descent brings it back to
+  // 12. A point on row 11 stands on the header underline, and erasing the
+  // column, which starts at row 12, never removes it.
   std::string keys = "d ; f";
   for (int i = 0; i < 440; ++i) keys += " ;*30 <*30";
   Editor e;
-  const auto r = e.run(keys + " " + e.snapToken("s.png") + " q Esc");
+  const auto r = e.run(keys + " " + e.snapToken("rest.png") + " ;*30 " + e.snapToken("top.png") + " <*20 " +
+                       e.snapToken("down.png") + " q Esc");
   ASSERT_EQ(r.status, 0) << r.err;
-  const auto saved = parseRecords(e.file("KTSONG.SND"));
-  ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(saved[0].frequencyRow, 11);
-  const auto s = e.snap("s.png");
-  EXPECT_EQ(s.at(39, 11), 15);
-  EXPECT_EQ(s.at(39, 440), 14);
+  const auto rest = e.snap("rest.png");
+  EXPECT_EQ(rest.at(39, 12), 15);
+  EXPECT_EQ(rest.at(39, 440), 14);
+  const auto top = e.snap("top.png");
+  EXPECT_EQ(top.at(39, 11), 15);
+  EXPECT_EQ(top.at(39, 12), 0);
+  const auto down = e.snap("down.png");
+  EXPECT_EQ(down.at(39, 11), 15);  // left behind on the underline
+  EXPECT_EQ(down.at(39, 12), 15);
+  EXPECT_EQ(e.file("KTSONG.SND"), record({20, 1, 12, 440}));
 }
 
 TEST(TuneditCopy, OnNoteOneDoesNothing) {
@@ -215,18 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
                     AliasCase{"", "I", "Imprimir datos"}, AliasCase{"", "PgUp", "Imprimir datos"},
                     AliasCase{"", "Alt+F2", "Imprimir datos"}, AliasCase{"", "o", "Cambiar de fichero"},
                     AliasCase{"", "Alt+F8", "Cambiar de fichero"}, AliasCase{"Right", "Ins", "\x1a"},
-                    AliasCase{"Right", "#0", "\x1a"}, AliasCase{"Right", "Enter", "\x1a"}));
+                    AliasCase{"Right", "#0", "\x1a"}, AliasCase{"Right", "Enter", "\x1a"}),
+    [](const auto& i) { return caseName(i.index, std::string(i.param.before) + " " + i.param.key); });
 
 TEST(TuneditModes, CaptionsFollowTheMode) {
   Editor e;
   const auto r = e.run("d " + e.snapToken("d.png") + " Ctrl+F9 " + e.snapToken("f.png") + " Esc");
   ASSERT_EQ(r.status, 0) << r.err;
-  const auto d = e.snap("d.png");
-  expectText(d, 150, 1, "Frecuencia:", 3);
-  expectText(d, 300, 1, " Duraci\xa2n : ", 15);
-  const auto f = e.snap("f.png");
-  expectText(f, 150, 1, "Frecuencia:", 15);
-  expectText(f, 300, 1, " Duraci\xa2n : ", 3);
+  expectCaptions(e.snap("d.png"), 3, 15);
+  expectCaptions(e.snap("f.png"), 15, 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 
 #include "platform/raster.h"
@@ -63,6 +64,18 @@ kttest::Screen Editor::snap(const std::string& name) const {
 
 void Editor::writeMelody(const std::string& name, const std::vector<Note>& notes) const {
   kttest::writeFile(path(name), records(notes));
+}
+
+std::string caseName(size_t index, const std::string& text) {
+  std::string name = std::to_string(index);
+  for (unsigned char c : text) {
+    if (std::isalnum(c)) {
+      name += static_cast<char>(c);
+    } else if (name.back() != '_') {
+      name += '_';
+    }
+  }
+  return name;
 }
 
 const char* const kBeep = "sound 500\ndelay 80\nnosound\n";
@@ -138,6 +151,26 @@ void expectNoteFields(const kttest::Screen& s, int note, int frequency, int dura
   expectBox(s, *want, 50, 1, 149, 10, "note field " + std::to_string(note));
   expectBox(s, *want, 250, 1, 299, 10, "frequency field " + std::to_string(frequency));
   expectBox(s, *want, 400, 1, 469, 10, "duration field " + std::to_string(duration));
+}
+
+void expectFileField(const kttest::Screen& s, const std::string& fileName) {
+  auto want = picture();
+  raster::setColor(*want, 15);
+  raster::outTextXY(*want, 471, 2, "Fichero: ");
+  raster::outTextXY(*want, 540, 2, fileName);
+  expectBox(s, *want, 470, 1, 638, 10, "file field \"" + fileName + "\"");
+  for (int y = 0; y <= 479; ++y) EXPECT_EQ(s.at(639, y), 3) << "frame at row " << y;
+}
+
+void expectCaptions(const kttest::Screen& s, int frequencyColour, int durationColour) {
+  auto want = picture();
+  raster::setColor(*want, frequencyColour);
+  raster::outTextXY(*want, 150, 1, "Frecuencia:");
+  raster::setColor(*want, durationColour);
+  raster::outTextXY(*want, 300, 1, " Duraci\xa2n : ");
+  expectBox(s, *want, 151, 1, 249, 10, "frequency caption");
+  expectBox(s, *want, 300, 1, 399, 10, "duration caption");
+  for (int y = 1; y <= 10; ++y) EXPECT_EQ(s.at(150, y), 0) << "column 150, row " << y;
 }
 
 void expectText(const kttest::Screen& s, int x, int y, const std::string& text, int colour) {

@@ -39,6 +39,10 @@ class Editor {
   kttest::TempDir dir_;
 };
 
+// A test name for a case of a table: its index and the letters and digits
+// of its text.
+std::string caseName(size_t index, const std::string& text);
+
 extern const char* const kBeep;  // the sound log of one beep
 int countOf(const std::string& haystack, const std::string& needle);
 
@@ -54,6 +58,12 @@ void expectField(const kttest::Screen& s, int left, int top, int right, int bott
 void expectNoteFields(const kttest::Screen& s, int note, int frequency, int duration);
 // Every pixel of the glyphs of text drawn at (x,y) has the colour.
 void expectText(const kttest::Screen& s, int x, int y, const std::string& text, int colour);
+// The file field with the name, cut at the field's right edge (x 638).
+void expectFileField(const kttest::Screen& s, const std::string& fileName);
+// The two mode captions in their colours. Column 150 is left out: the note
+// field's viewport ends there and its clearing takes the first column of
+// the "F".
+void expectCaptions(const kttest::Screen& s, int frequencyColour, int durationColour);
 // The position bar with the marker on the given note.
 void expectPositionBar(const kttest::Screen& s, int note);
 

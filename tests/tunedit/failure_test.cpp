@@ -28,16 +28,18 @@ TEST_P(TuneditFailedSave, KeepsEditorAndEarlierFile) {
   expectPositionBar(after, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, TuneditFailedSave, testing::Values("create", "record:1", "record:2", "commit"));
+INSTANTIATE_TEST_SUITE_P(Faults, TuneditFailedSave, testing::Values("create", "record:1", "record:2", "commit"),
+    [](const auto& i) { return caseName(i.index, i.param); });
 
 TEST(TuneditFailedSave, LaterSaveSucceeds) {
   Editor e;
   e.writeMelody("KTSONG.SND", kEarlier);
-  // Only the first file's second record fails; the next save goes through.
+  // Every save fails at its second record: once note 2 no longer counts,
+  // the save of the one note left goes through.
   e.env["KT_FAULT"] = "record:2";
-  const auto r = e.run("Up q q Esc");
+  const auto r = e.run("Up q Right d Down*10 q Esc");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(e.file("KTSONG.SND"), records({{460, 250, 417, 428}, {660, 200, 407, 430}}));
+  EXPECT_EQ(e.file("KTSONG.SND"), record({460, 250, 417, 428}));
 }
 
 struct PrintFault {
@@ -69,7 +71,8 @@ TEST_P(TuneditFailedPrint, StopsListingAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, TuneditFailedPrint,
                          testing::Values(PrintFault{"", 0}, PrintFault{"print:1", 0}, PrintFault{"print:3", 2},
-                                         PrintFault{"print:6", 5}));
+                                         PrintFault{"print:6", 5}),
+    [](const auto& i) { return caseName(i.index, *i.param.fault ? i.param.fault : "missing_dir"); });
 
 }  // namespace
 }  // namespace tunedittest

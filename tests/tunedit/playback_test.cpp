@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PlayCase{"c pause:50 Esc", tone(440, 100)},
                     PlayCase{"c Right Right s Esc", tone(440, 100) + tone(660, 200)},
                     PlayCase{"Right Right s Esc", tone(660, 200)},
-                    PlayCase{"Right s Esc", tone(500, 0)}));
+                    PlayCase{"Right s Esc", tone(500, 0)}),
+    [](const auto& i) { return caseName(i.index, i.param.keys); });
 
 TEST(TuneditPlayMelody, ScreenAfterPlaybackShowsCurrentNoteAndBlankLine) {
   Editor e;

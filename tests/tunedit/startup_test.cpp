@@ -24,10 +24,11 @@ TEST(TuneditStartUp, WithoutArgumentGetsRandomNameAndEmptyMelody) {
   EXPECT_TRUE(std::regex_match(names[0], std::regex("KT(0|[1-9][0-9]{0,3})\\.SND"))) << names[0];
   EXPECT_EQ(e.file(names[0]), "");  // no note counts
   const auto s = e.snap("start.png");
-  expectField(s, 470, 1, 638, 10, 471, 2, "Fichero: ", 15);
-  expectText(s, 540, 2, names[0], 15);
-  // Nothing is plotted without a loaded melody: the zero line is whole.
-  for (int x = 39; x <= 638; ++x) ASSERT_EQ(s.at(x, 440), 3) << x;
+  expectFileField(s, names[0]);
+  // Nothing is plotted without a loaded melody: the zero line is whole but
+  // for the current note's column, plotted by the first turn.
+  EXPECT_EQ(s.at(39, 440), 2);
+  for (int x = 40; x <= 638; ++x) ASSERT_EQ(s.at(x, 440), 3) << x;
 
   // The same seed gives the same name.
   Editor again;
@@ -50,7 +51,7 @@ TEST(TuneditStartUp, LoadsNamedMelodyAndPlotsIt) {
   // The default notes behind them were plotted before the zero line was drawn.
   EXPECT_EQ(s.at(42, 440), 3);
   expectNoteFields(s, 1, 440, 250);
-  expectText(s, 540, 2, "KTSONG.SND", 15);
+  expectFileField(s, "KTSONG.SND");
   expectMessageLine(s, "Inicio de programa");
   expectPositionBar(s, 1);
 }
@@ -62,7 +63,7 @@ TEST(TuneditStartUp, MissingFileGivesBuiltNameAndEmptyMelody) {
   EXPECT_TRUE(std::filesystem::exists(e.path("KTNEW.SND")));
   EXPECT_EQ(e.file("KTNEW.SND"), "");
   const auto s = e.snap("start.png");
-  expectText(s, 540, 2, "KTNEW.SND", 15);
+  expectFileField(s, "KTNEW.SND");
   expectNoteFields(s, 1, 10, 0);
 }
 
@@ -81,14 +82,14 @@ TEST(TuneditStartUp, ScreenLayout) {
     ASSERT_EQ(s.at(38, y), 3) << y;
   }
   for (int x = 38; x <= 639; ++x) ASSERT_EQ(s.at(x, 11), 3) << x;
-  for (int x = 39; x <= 638; ++x) ASSERT_EQ(s.at(x, 440), 3) << x;
+  for (int x = 40; x <= 638; ++x) ASSERT_EQ(s.at(x, 440), 3) << x;
+  EXPECT_EQ(s.at(39, 440), 2);  // note 1, plotted by the first turn
   for (int x = 1; x <= 638; ++x) ASSERT_EQ(s.at(x, 459), 3) << x;
   // The plot area is black.
   for (int y = 12; y < 440; ++y)
     for (int x = 39; x <= 638; ++x) ASSERT_EQ(s.at(x, y), 0) << x << "," << y;
   // Captions: frequency mode is the active one.
-  expectText(s, 150, 1, "Frecuencia:", 15);
-  expectText(s, 300, 1, " Duraci\xa2n : ", 3);
+  expectCaptions(s, 15, 3);
   // Scale labels and credit lines in cyan; the scale column's own pixels are
   // blue interleave.
   struct Label {
@@ -113,12 +114,38 @@ TEST(TuneditStartUp, ScreenLayout) {
   expectNoteFields(s, 1, 10, 0);
 }
 
+TEST(TuneditStartUp, LongNameIsCutAtTheScreenEdge) {
+  Editor e;
+  const std::string part(100, 'N');
+  const auto r = e.run("q " + e.snapToken("s.png") + " Esc", {part});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string name = "KT" + part + ".SND";
+  EXPECT_EQ(e.file(name), "");
+  const auto s = e.snap("s.png");
+  // Inside its area each text is drawn as the whole text would be; the
+  // frame at column 639 stays whole.
+  expectFileField(s, name);
+  expectMessageLine(s, "\x08 \x1b " + name);
+}
+
 TEST(TuneditStartUp, EscapeClearsAndExitsZeroWithoutSaving) {
   Editor e;
   const auto r = e.run("Up Right Up Esc");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(std::filesystem::exists(e.path("KTSONG.SND")));
   EXPECT_EQ(e.soundLog(), "");
+}
+
+TEST(TuneditStartUp, WithoutGraphicsEndsWithStatus1) {
+  kttest::TempDir dir;
+  kttest::RunOptions o;
+  o.headless = false;
+  o.env["DISPLAY"] = "";  // no display: the window can't open
+  o.args = {"SONG"};
+  o.cwd = dir.path();
+  const auto r = kttest::run("tunedit", o);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
 }
 
 }  // namespace
