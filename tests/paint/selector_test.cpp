@@ -126,7 +126,7 @@ TEST(Selectors, ClosingOnTheExitToolEndsTheProgram) {
     const Shot r = runPaint(c.keys);
     EXPECT_EQ(r.run.status, c.status) << r.run.err;
     EXPECT_EQ(r.run.err.find("key script ended") != std::string::npos, c.status == 3) << r.run.err;
-    EXPECT_EQ(r.run.out.find("BGI Error"), std::string::npos);
+    EXPECT_EQ(r.run.out, "");
   }
   // Keys after the exit are never read.
   const Shot after = runPaint("F4 Left Esc F1 SNAP");

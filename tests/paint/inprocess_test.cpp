@@ -1,0 +1,58 @@
+// The program run in-process on a fresh state record, the way a fuzzer
+// drives it: the record afterwards holds what the keys chose.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "layout.h"
+#include "paint/program.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace painttest {
+namespace {
+
+int runInProcess(const char* keys, paint::PaintState& s) {
+  setenv("KT_HEADLESS", "1", 1);
+  setenv("KT_SEED", "9", 1);
+  setenv("KT_KEYS", keys, 1);
+  char name[] = "paint";
+  char* argv[] = {name, nullptr};
+  kt::startPlatform(1, argv, "paint");
+  return paint::runPaint(s);
+}
+
+TEST(InProcess, FreshRecordsRunTheWholeProgram) {
+  paint::PaintState s;
+  ASSERT_EQ(runInProcess("F1 Up Esc F5 Right*3 Esc F4 Left Esc", s), 0);
+  EXPECT_TRUE(s.quitRequested);
+  EXPECT_EQ(s.currentTool, 8);
+  EXPECT_EQ(s.previousTool, 8);
+  EXPECT_EQ(s.currentColor, 15);
+  EXPECT_EQ(s.cursorX, 283);
+  EXPECT_EQ(s.cursorY, 196);
+  EXPECT_FALSE(s.cursorFirstStep);
+  EXPECT_EQ(s.lastKey, 27);
+  EXPECT_TRUE(s.penDown);
+  EXPECT_EQ(s.statusText, kMenuLine);
+  // Tables numbered from 1, the pattern faces refilled in the new colour.
+  EXPECT_EQ(s.colorButtons[16].fillColor, 15);
+  EXPECT_EQ(s.colorButtons[16].index, 16);
+  EXPECT_EQ(s.patternButtons[3].fillColor, 14);
+  EXPECT_EQ(s.patternButtons[10].fillPattern, 10);
+  EXPECT_EQ(s.toolButtons[8].right, 620);
+  EXPECT_EQ(s.toolButtons[7].right, 555);
+  EXPECT_EQ(s.thicknessButtons[2].icon, 2);
+  // The pen stroke in yellow, the cursor on its end.
+  for (int x = 280; x <= 283; ++x) EXPECT_EQ(kt::screen().pixels[197][66 + x], 14) << x;
+  EXPECT_EQ(kt::screen().pixels[197][66 + 284], 0);
+
+  paint::PaintState again;
+  ASSERT_EQ(runInProcess("F4 Left Esc", again), 0);
+  EXPECT_EQ(again.currentColor, 16);
+  EXPECT_EQ(again.cursorX, 280);
+  EXPECT_EQ(kt::screen().pixels[197][66 + 280], 0) << "a new run starts on a clean screen";
+}
+
+}  // namespace
+}  // namespace painttest
