@@ -181,6 +181,20 @@ TEST(TuneditCopy, AliasesCopy) {
   }
 }
 
+TEST(TuneditSave, WritesCountingNotesInSlotOrder) {
+  Editor e;
+  e.writeMelody("KTSONG.SND", {{440, 250, 418, 428}, {660, 200, 407, 430}, {880, 300, 396, 425}});
+  // Note 2 stops counting and drops out; note 3 moves to its place in the
+  // file. The table itself is not changed by the save.
+  const auto r = e.run("Right d Down*10 Right f Up q " + e.snapToken("s.png") + " Esc");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(e.file("KTSONG.SND"), records({{440, 250, 418, 428}, {900, 300, 395, 425}}));
+  const auto s = e.snap("s.png");
+  expectMessageLine(s, "\x08 \x1b KTSONG.SND");
+  expectNoteFields(s, 3, 900, 300);
+  EXPECT_EQ(e.soundLog(), "");
+}
+
 // Every code of the table with its keys: the message each leaves.
 struct AliasCase {
   const char* before;
