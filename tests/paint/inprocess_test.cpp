@@ -5,20 +5,26 @@
 #include <cstdlib>
 
 #include "layout.h"
+#include "paint/panels.h"
 #include "paint/program.h"
+#include "platform/bgi.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace painttest {
 namespace {
 
-int runInProcess(const char* keys, paint::PaintState& s) {
+void startHeadless(const char* keys, const char* seed) {
   setenv("KT_HEADLESS", "1", 1);
-  setenv("KT_SEED", "9", 1);
+  setenv("KT_SEED", seed, 1);
   setenv("KT_KEYS", keys, 1);
   char name[] = "paint";
   char* argv[] = {name, nullptr};
   kt::startPlatform(1, argv, "paint");
+}
+
+int runInProcess(const char* keys, paint::PaintState& s) {
+  startHeadless(keys, "9");
   return paint::runPaint(s);
 }
 
@@ -52,6 +58,45 @@ TEST(InProcess, FreshRecordsRunTheWholeProgram) {
   EXPECT_EQ(again.currentColor, 16);
   EXPECT_EQ(again.cursorX, 280);
   EXPECT_EQ(kt::screen().pixels[197][66 + 280], 0) << "a new run starts on a clean screen";
+}
+
+// The demonstration passes pattern k to SetFillStyle as it is; for k 12..14
+// the graphics layer refuses it and the solid cyan of the panels stays.
+TEST(InProcess, DemonstrationKeepsTheLastAcceptedFillStyle) {
+  int refused = 0, accepted = 0;
+  for (int seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    startHeadless("x", std::to_string(seed).c_str());
+    paint::PaintState s;
+    paint::startGraphics(s);
+    paint::buildColorButtons(s);
+    paint::buildPatternButtons(s, 15);
+    paint::buildThicknessButtons(s);
+    paint::buildToolButtons(s);
+    bgi::ClearViewPort();
+    paint::drawScreenLayout();
+    paint::drawColorPanel(s);
+    paint::drawPatternPanel(s);
+    paint::drawThicknessPanel(s);
+    paint::drawToolPanel(s);
+    paint::showDemonstration();  // one cycle: the key is already waiting
+    // The same numbers again: x, y, r, then k.
+    kt::randomize();
+    for (int i = 0; i < 3; ++i) kt::randomBelow(600);
+    const int k = static_cast<int>(kt::randomBelow(15));
+    if (k >= 12) {
+      ++refused;
+      EXPECT_EQ(kt::screen().fillPattern, 1);
+      EXPECT_EQ(kt::screen().fillColor, 3);
+    } else {
+      ++accepted;
+      EXPECT_EQ(kt::screen().fillPattern, k);
+      EXPECT_EQ(kt::screen().fillColor, k);
+    }
+    bgi::RestoreCrtMode();
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(accepted, 0);
 }
 
 }  // namespace
