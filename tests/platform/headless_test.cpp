@@ -149,6 +149,11 @@ TEST(Headless, WavHoldsTheTimelineSampleForSample) {
   int loud = 0;
   for (size_t i = 28800; i < s.size(); ++i) loud += std::abs(s[i]) > 1000;
   EXPECT_GT(loud, 100);
+
+  // Finished as well when the program is ended by the end of its key script.
+  r = probe({"sound:1000", "delay:250", "key"}, {{"KT_SOUND_WAV", wav.string()}, {"KT_KEYS", ""}});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(readWav(wav, info).size(), 12000u);
 }
 
 TEST(Headless, UnusableSettingsEndWithStatus2BeforeAnythingRuns) {
@@ -190,6 +195,17 @@ TEST(Headless, DrawingBeforeInitGraphEndsWithStatus1) {
   auto r = probe({"init", "getpixel:1,1"}, {{"KT_KEYS", ""}});
   EXPECT_EQ(r.out, "graph 9\npixel 0\n");
   EXPECT_EQ(r.status, 0);
+}
+
+TEST(WindowMode, InitGraphWithoutADisplayFailsAndSaysWhy) {
+  kttest::RunOptions o;
+  o.headless = false;
+  o.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  o.args = {"init", "echo:after", "pixel:1,1,1", "echo:never"};
+  auto r = kttest::run(kttest::programPath("tests/platform/probe").string(), o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "graph -2\nafter\nBGI Error: Graphics not initialized (use InitGraph)\n");
+  EXPECT_NE(r.err.find("InitGraph: "), std::string::npos) << r.err;
 }
 
 TEST(Headless, SeedAndCommandLine) {
