@@ -24,9 +24,8 @@ fs::path programPath(const std::string& name) {
 }
 
 RunResult run(const std::string& program, const RunOptions& o) {
-  const fs::path exe = program.find('/') == std::string::npos && !fs::exists(program)
-                           ? programPath(program)
-                           : fs::path(program);
+  // A bare name is always a built program, never a file of that name in the current directory.
+  const fs::path exe = program.find('/') == std::string::npos ? programPath(program) : fs::path(program);
   int inPipe[2], outPipe[2], errPipe[2];
   if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) throw std::runtime_error("pipe failed");
 
