@@ -216,6 +216,12 @@ void fillRect(State& s, Rect r) {
   const uint8_t* pat = fillPatternBits(s.fillPattern);
   const uint8_t fg = static_cast<uint8_t>(s.fillColor & 15);
   const size_t w = static_cast<size_t>(r.right - r.left + 1);
+  const uint64_t h = static_cast<uint64_t>(r.bottom - r.top + 1);
+  s.pixelWrites += w * h;
+  if ((s.fillPattern == 0 || s.fillPattern == 1) && w == kWidth) {  // whole rows: one block
+    std::memset(&s.pixels[r.top][0], s.fillPattern ? fg : 0, w * h);
+    return;
+  }
   uint8_t rows[8][kWidth];
   bool laid[8] = {};
   for (int64_t y = r.top; y <= r.bottom; ++y) {
@@ -226,12 +232,13 @@ void fillRect(State& s, Rect r) {
       continue;
     }
     if (!laid[k]) {
-      for (int x = 0; x < kWidth; ++x) rows[k][x] = (pat[k] & (0x80 >> (x & 7))) ? fg : 0;
+      uint8_t unit[8];
+      for (int b = 0; b < 8; ++b) unit[b] = (pat[k] & (0x80 >> b)) ? fg : 0;
+      for (int x = 0; x < kWidth; x += 8) std::memcpy(&rows[k][x], unit, 8);
       laid[k] = true;
     }
     std::memcpy(dst, &rows[k][r.left], w);
   }
-  s.pixelWrites += w * static_cast<uint64_t>(r.bottom - r.top + 1);
 }
 
 // The corners of a box in order: smaller and larger x, smaller and larger y.

@@ -378,6 +378,18 @@ TEST_F(Raster, LargeCircleIsSymmetricAndOnItsRadius) {
         EXPECT_NEAR(std::hypot(x - cx, y - cy), r, 0.75) << x << "," << y;
       }
   EXPECT_GT(lit, 500);
+  // Midpoint rasterisation puts each pixel nearest the true circle: along the
+  // right side, row cy + dy is lit at column cx + round(sqrt(r^2 - dy^2)).
+  for (int dy = 0; dy <= 200; ++dy) {
+    const int dx = static_cast<int>(std::lround(std::sqrt(double(r * r - dy * dy))));
+    EXPECT_EQ(at(cx + dx, cy + dy), 15) << "row " << dy;
+    EXPECT_EQ(at(cx + dx + 1, cy + dy), 0) << "row " << dy;
+  }
+  // An ellipse with equal radii is the same circle.
+  auto circle = std::make_unique<raster::State>(s);
+  raster::reset(s);
+  raster::ellipse(s, cx, cy, 0, 360, r, r);
+  EXPECT_EQ(std::memcmp(circle->pixels, s.pixels, sizeof s.pixels), 0);
   // Closed: every row the circle crosses has a pixel on each side.
   for (int y = 0; y < kHeight; ++y) {
     bool left = false;
@@ -432,6 +444,7 @@ TEST_F(Raster, ColoursAreTheLowFourBits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
     raster::setColor(s, c.given);
+    EXPECT_EQ(s.color, c.drawn);
     raster::line(s, 0, 10, 5, 10);
     EXPECT_EQ(at(3, 10), c.drawn);
     raster::putPixel(s, 20, 20, c.given);
