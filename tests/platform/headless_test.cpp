@@ -20,7 +20,7 @@ kttest::RunResult probe(std::vector<std::string> args, std::map<std::string, std
   o.args = std::move(args);
   o.env = std::move(env);
   o.cwd = cwd;
-  return kttest::run(kttest::programPath("tests/platform/probe").string(), o);
+  return kttest::run(kttest::programPath("tests/platform/platform_probe").string(), o);
 }
 
 TEST(Headless, KeysArriveAsTheScriptSays) {
@@ -33,7 +33,7 @@ TEST(Headless, ScriptFromStandardInput) {
   RunOptions o;
   o.args = {"key", "key"};
   o.input = "Esc\n  Enter\n";
-  auto r = kttest::run(kttest::programPath("tests/platform/probe").string(), o);
+  auto r = kttest::run(kttest::programPath("tests/platform/platform_probe").string(), o);
   EXPECT_EQ(r.out, "key 27\nkey 13\n");
 }
 
@@ -178,7 +178,7 @@ TEST(Headless, UnusableSettingsEndWithStatus2BeforeAnythingRuns) {
   o.headless = false;
   o.env = {{"KT_KEYS", "Enter"}};
   o.args = {"echo:ran"};
-  auto r = kttest::run(kttest::programPath("tests/platform/probe").string(), o);
+  auto r = kttest::run(kttest::programPath("tests/platform/platform_probe").string(), o);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("needs KT_HEADLESS=1"), std::string::npos) << r.err;
 
@@ -202,7 +202,7 @@ TEST(WindowMode, InitGraphWithoutADisplayFailsAndSaysWhy) {
   o.headless = false;
   o.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
   o.args = {"init", "echo:after", "pixel:1,1,1", "echo:never"};
-  auto r = kttest::run(kttest::programPath("tests/platform/probe").string(), o);
+  auto r = kttest::run(kttest::programPath("tests/platform/platform_probe").string(), o);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "graph -2\nafter\nBGI Error: Graphics not initialized (use InitGraph)\n");
   EXPECT_NE(r.err.find("InitGraph: "), std::string::npos) << r.err;

@@ -13,7 +13,7 @@ kttest::RunResult probe(std::vector<std::string> args, std::map<std::string, std
   o.env = std::move(env);
   o.env["KT_KEYS"] = "";
   o.cwd = cwd;
-  return kttest::run(kttest::programPath("tests/platform/probe").string(), o);
+  return kttest::run(kttest::programPath("tests/platform/platform_probe").string(), o);
 }
 
 TEST(Printer, FileIsAppendedWithBytesUnchanged) {

@@ -125,7 +125,7 @@ TEST(RecordFilesAtExit, UncommittedTemporaryIsRemoved) {
   o.args = {"create:KTX.SND", "write:0102030405060708", "exit:0"};
   o.env = {{"KT_KEYS", ""}};
   o.cwd = dir.path();
-  auto r = kttest::run(kttest::programPath("tests/platform/probe").string(), o);
+  auto r = kttest::run(kttest::programPath("tests/platform/platform_probe").string(), o);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
