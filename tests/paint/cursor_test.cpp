@@ -30,6 +30,10 @@ TEST(Cursor, FirstStepShowsTheStartBeforeAnyKey) {
   EXPECT_EQ(frameColor(r.screen, kDrawingFrame), kWhite);
   std::string why;
   EXPECT_TRUE(showsText(r.screen, 5, 464, "Primer punto...", kBlack, kCyan, 630, &why)) << why;
+  // "?" shares F5's byte and starts the tools too.
+  const Shot question = runPaint("F4 Right Esc ? SNAP");
+  ASSERT_TRUE(question.screen.ok());
+  EXPECT_EQ(question.screen.pixels, r.screen.pixels);
 }
 
 TEST(Cursor, KeysMoveOnePixelAndStopAtTheEdges) {
