@@ -26,7 +26,8 @@ double memsetSeconds() {
   for (int batch = 0; batch < 5; ++batch) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 200; ++i) fillScreen();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 200);
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 200);
   }
   return best;
 }
@@ -42,9 +43,8 @@ void measure(benchmark::State& state, Op op) {
     benchmark::DoNotOptimize(screen.pixels);
     benchmark::ClobberMemory();
   }
-  const double each =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-      static_cast<double>(state.iterations());
+  const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                      static_cast<double>(state.iterations());
   state.counters["x_memset"] = each / reference;
 }
 

@@ -60,8 +60,12 @@ struct Pen {
   bool thick;
 
   explicit Pen(State& st)
-      : s(st), clip(clipRect(st)), ox(st.view.left), oy(st.view.top),
-        color(static_cast<uint8_t>(st.color & 15)), thick(st.thickness == 3) {
+      : s(st),
+        clip(clipRect(st)),
+        ox(st.view.left),
+        oy(st.view.top),
+        color(static_cast<uint8_t>(st.color & 15)),
+        thick(st.thickness == 3) {
     ++s.changes;
   }
 
@@ -104,7 +108,7 @@ void drawLine(Pen& p, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     std::swap(a1, a2);
     std::swap(b1, b2);
   }
-  const int64_t n = a2 - a1;           // major steps
+  const int64_t n = a2 - a1;               // major steps
   const int64_t dm = std::llabs(b2 - b1);  // minor distance, <= n
   const int64_t sm = b2 >= b1 ? 1 : -1;
   const int64_t lo = horizontal ? p.clip.left : p.clip.top;
@@ -263,8 +267,7 @@ void reset(State& s) {
 }
 
 void setViewPort(State& s, int left, int top, int right, int bottom, bool clip) {
-  if (left < 0 || top < 0 || right >= kWidth || bottom >= kHeight || left > right ||
-      top > bottom) {
+  if (left < 0 || top < 0 || right >= kWidth || bottom >= kHeight || left > right || top > bottom) {
     s.result = bgi::grError;
     return;
   }

@@ -68,12 +68,13 @@ struct LineCase {
 
 TEST_F(Raster, LineCoversBothEndPointsWithOnePixelPerMajorStep) {
   const LineCase cases[] = {
-      {10, 20, 100, 20},  {100, 20, 10, 20}, {50, 5, 50, 300},  {3, 3, 203, 203},
-      {200, 10, 20, 70},  {20, 400, 60, 10}, {7, 7, 7, 7},      {0, 0, 639, 479},
-      {639, 0, 0, 479},   {300, 300, 301, 100},
+      {10, 20, 100, 20}, {100, 20, 10, 20},    {50, 5, 50, 300}, {3, 3, 203, 203},
+      {200, 10, 20, 70}, {20, 400, 60, 10},    {7, 7, 7, 7},     {0, 0, 639, 479},
+      {639, 0, 0, 479},  {300, 300, 301, 100},
   };
   for (const LineCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+    SCOPED_TRACE(::testing::Message()
+                 << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
     raster::reset(s);
     raster::setColor(s, 12);
     raster::line(s, c.x1, c.y1, c.x2, c.y2);
@@ -137,9 +138,11 @@ TEST_F(Raster, LineStyleRefusesOtherThicknesses) {
 }
 
 TEST_F(Raster, RectangleIsFourLinesWithCornersInAnyOrder) {
-  const LineCase orders[] = {{20, 30, 80, 60}, {80, 60, 20, 30}, {80, 30, 20, 60}, {20, 60, 80, 30}};
+  const LineCase orders[] = {
+      {20, 30, 80, 60}, {80, 60, 20, 30}, {80, 30, 20, 60}, {20, 60, 80, 30}};
   for (const LineCase& c : orders) {
-    SCOPED_TRACE(::testing::Message() << "corners " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+    SCOPED_TRACE(::testing::Message()
+                 << "corners " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
     raster::reset(s);
     raster::rectangle(s, c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(litIn(kWholeScreen), 2 * 61 + 2 * 29);
@@ -159,7 +162,8 @@ TEST_F(Raster, ShapesStayInTheViewportWithClippingOnAndReachTheScreenWithItOff) 
   };
   const Shape shapes[] = {
       {"line", [](raster::State& st) { raster::line(st, -50, 20, 300, 20); }},
-      {"thick line", [](raster::State& st) {
+      {"thick line",
+       [](raster::State& st) {
          raster::setLineStyle(st, 0, 1, 3);
          raster::line(st, 20, -60, 20, 200);
        }},
@@ -264,7 +268,8 @@ TEST_F(Raster, FillPatternsHaveTheirShapes) {
     SCOPED_TRACE(::testing::Message() << "pattern " << sh.pattern);
     const uint8_t* bits = raster::fillPatternBits(sh.pattern);
     for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) EXPECT_EQ(bool(bits[y] & (0x80 >> x)), sh.set(x, y)) << x << "," << y;
+      for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(bool(bits[y] & (0x80 >> x)), sh.set(x, y)) << x << "," << y;
   }
   // Slash rises to the right, back-slash falls: row y+1 is row y moved one
   // pixel left (slash) or right (back-slash).
@@ -294,9 +299,11 @@ TEST_F(Raster, RefusedPatternKeepsTheFillStyleAndRecordsAnError) {
 }
 
 TEST_F(Raster, BarTakesItsCornersInEitherOrderAndIsOpaqueWithoutOutline) {
-  const LineCase orders[] = {{30, 40, 90, 70}, {90, 70, 30, 40}, {90, 40, 30, 70}, {30, 70, 90, 40}};
+  const LineCase orders[] = {
+      {30, 40, 90, 70}, {90, 70, 30, 40}, {90, 40, 30, 70}, {30, 70, 90, 40}};
   for (const LineCase& c : orders) {
-    SCOPED_TRACE(::testing::Message() << "corners " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+    SCOPED_TRACE(::testing::Message()
+                 << "corners " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
     raster::reset(s);
     raster::setColor(s, 14);
     raster::setFillStyle(s, 1, 4);
@@ -318,9 +325,8 @@ TEST_F(Raster, Bar3DOutlinesTheFrontAndDrawsTheDepthEdgesUpRight) {
     int l, t, r, b;
     bool top;
   };
-  const Case cases[] = {{100, 100, 150, 160, true},
-                        {150, 160, 100, 100, true},
-                        {100, 160, 150, 100, false}};
+  const Case cases[] = {
+      {100, 100, 150, 160, true}, {150, 160, 100, 100, true}, {100, 160, 150, 100, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "corners " << c.l << "," << c.t << " " << c.r << "," << c.b
                                       << (c.top ? " top" : " no top"));
@@ -460,8 +466,8 @@ TEST_F(Raster, PixelsAreViewportRelativeAndClipped) {
   EXPECT_EQ(raster::getPixel(s, 5, 6), 9);
   raster::putPixel(s, -1, 0, 9);  // outside the viewport, clipping on
   EXPECT_EQ(at(599, 400), 0);
-  EXPECT_EQ(raster::getPixel(s, 50, 0), 0);     // beyond the right edge of the screen
-  EXPECT_EQ(raster::getPixel(s, 0, 80), 0);     // beyond the bottom
+  EXPECT_EQ(raster::getPixel(s, 50, 0), 0);  // beyond the right edge of the screen
+  EXPECT_EQ(raster::getPixel(s, 0, 80), 0);  // beyond the bottom
   EXPECT_EQ(raster::getPixel(s, -700, -500), 0);
   EXPECT_EQ(raster::getPixel(s, INT_MAX, INT_MIN), 0);
   raster::setViewPort(s, 0, 0, 639, 479, false);
@@ -508,118 +514,132 @@ struct GlyphCase {
 
 // The glyphs the programs show, as they must look.
 const GlyphCase kGlyphs[] = {
-    {8, "########"
-        "########"
-        "###..###"
-        "##....##"
-        "##....##"
-        "###..###"
-        "########"
-        "########"},
-    {14, ".#######"
-         ".##...##"
-         ".#######"
-         ".##...##"
-         ".##...##"
-         ".##..###"
-         "###..##."
-         "##......"},
-    {24, "...##..."
-         "..####.."
-         ".######."
-         "...##..."
-         "...##..."
-         "...##..."
-         "...##..."
-         "........"},
-    {25, "...##..."
-         "...##..."
-         "...##..."
-         "...##..."
-         ".######."
-         "..####.."
-         "...##..."
-         "........"},
-    {26, "........"
-         "...##..."
-         "....##.."
-         "#######."
-         "....##.."
-         "...##..."
-         "........"
-         "........"},
-    {27, "........"
-         "..##...."
-         ".##....."
-         "#######."
-         ".##....."
-         "..##...."
-         "........"
-         "........"},
-    {179, "...##..."
-          "...##..."
-          "...##..."
-          "...##..."
-          "...##..."
-          "...##..."
-          "...##..."
-          "...##..."},
-    {160, "...##..."
-          "..##...."
-          ".####..."
-          "....##.."
-          ".#####.."
-          "##..##.."
-          ".###.##."
-          "........"},
-    {161, "....##.."
-          "...##..."
-          "........"
-          "..###..."
-          "...##..."
-          "...##..."
-          "..####.."
-          "........"},
-    {162, "....##.."
-          "...##..."
-          ".#####.."
-          "##...##."
-          "##...##."
-          "##...##."
-          ".#####.."
-          "........"},
-    {164, ".###.##."
-          "##.###.."
-          "........"
-          "##.###.."
-          ".##..##."
-          ".##..##."
-          ".##..##."
-          "........"},
-    {'A', "..###..."
-          ".##.##.."
-          "##...##."
-          "#######."
-          "##...##."
-          "##...##."
-          "##...##."
-          "........"},
-    {'g', "........"
-          "........"
-          ".###.##."
-          "##..##.."
-          "##..##.."
-          ".#####.."
-          "....##.."
-          "#####..."},
-    {'0', "..###..."
-          ".##.##.."
-          "##...##."
-          "##.#.##."
-          "##...##."
-          ".##.##.."
-          "..###..."
-          "........"},
+    {8,
+     "########"
+     "########"
+     "###..###"
+     "##....##"
+     "##....##"
+     "###..###"
+     "########"
+     "########"},
+    {14,
+     ".#######"
+     ".##...##"
+     ".#######"
+     ".##...##"
+     ".##...##"
+     ".##..###"
+     "###..##."
+     "##......"},
+    {24,
+     "...##..."
+     "..####.."
+     ".######."
+     "...##..."
+     "...##..."
+     "...##..."
+     "...##..."
+     "........"},
+    {25,
+     "...##..."
+     "...##..."
+     "...##..."
+     "...##..."
+     ".######."
+     "..####.."
+     "...##..."
+     "........"},
+    {26,
+     "........"
+     "...##..."
+     "....##.."
+     "#######."
+     "....##.."
+     "...##..."
+     "........"
+     "........"},
+    {27,
+     "........"
+     "..##...."
+     ".##....."
+     "#######."
+     ".##....."
+     "..##...."
+     "........"
+     "........"},
+    {179,
+     "...##..."
+     "...##..."
+     "...##..."
+     "...##..."
+     "...##..."
+     "...##..."
+     "...##..."
+     "...##..."},
+    {160,
+     "...##..."
+     "..##...."
+     ".####..."
+     "....##.."
+     ".#####.."
+     "##..##.."
+     ".###.##."
+     "........"},
+    {161,
+     "....##.."
+     "...##..."
+     "........"
+     "..###..."
+     "...##..."
+     "...##..."
+     "..####.."
+     "........"},
+    {162,
+     "....##.."
+     "...##..."
+     ".#####.."
+     "##...##."
+     "##...##."
+     "##...##."
+     ".#####.."
+     "........"},
+    {164,
+     ".###.##."
+     "##.###.."
+     "........"
+     "##.###.."
+     ".##..##."
+     ".##..##."
+     ".##..##."
+     "........"},
+    {'A',
+     "..###..."
+     ".##.##.."
+     "##...##."
+     "#######."
+     "##...##."
+     "##...##."
+     "##...##."
+     "........"},
+    {'g',
+     "........"
+     "........"
+     ".###.##."
+     "##..##.."
+     "##..##.."
+     ".#####.."
+     "....##.."
+     "#####..."},
+    {'0',
+     "..###..."
+     ".##.##.."
+     "##...##."
+     "##.#.##."
+     "##...##."
+     ".##.##.."
+     "..###..."
+     "........"},
 };
 
 TEST_F(Raster, GlyphsLookAsTheyMust) {
@@ -697,18 +717,23 @@ TEST(RasterBounds, HugeCoordinatesNeverWriteOutsideTheScreen) {
   };
   const Case cases[] = {
       {"circle r 30000", [](raster::State& st) { raster::circle(st, 320, 240, 30000); }},
-      {"circle r 30000 touching the top", [](raster::State& st) { raster::circle(st, 320, 30010, 30000); }},
+      {"circle r 30000 touching the top",
+       [](raster::State& st) { raster::circle(st, 320, 30010, 30000); }},
       {"circle r INT_MAX", [](raster::State& st) { raster::circle(st, 0, 0, INT_MAX); }},
       {"circle r INT_MIN", [](raster::State& st) { raster::circle(st, 0, 0, INT_MIN); }},
-      {"ellipse 30000 x 200", [](raster::State& st) { raster::ellipse(st, 300, 200, 0, 360, 30000, 200); }},
-      {"ellipse 32767 x 32766", [](raster::State& st) { raster::ellipse(st, -32000, 200, 0, 360, 32767, 32766); }},
-      {"lines to 32767", [](raster::State& st) {
+      {"ellipse 30000 x 200",
+       [](raster::State& st) { raster::ellipse(st, 300, 200, 0, 360, 30000, 200); }},
+      {"ellipse 32767 x 32766",
+       [](raster::State& st) { raster::ellipse(st, -32000, 200, 0, 360, 32767, 32766); }},
+      {"lines to 32767",
+       [](raster::State& st) {
          raster::line(st, -32767, -32767, 32767, 32767);
          raster::line(st, 32767, -32767, -32767, 32767);
          raster::line(st, -32767, 0, 32767, 1);
          raster::line(st, 0, -32767, 1, 32767);
        }},
-      {"lines to INT_MAX", [](raster::State& st) {
+      {"lines to INT_MAX",
+       [](raster::State& st) {
          raster::line(st, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
          raster::line(st, INT_MIN, 3, INT_MAX, 400);
          raster::line(st, 5, INT_MAX, 7, INT_MIN);
@@ -716,13 +741,16 @@ TEST(RasterBounds, HugeCoordinatesNeverWriteOutsideTheScreen) {
       {"rectangle", [](raster::State& st) { raster::rectangle(st, -32767, -32767, 32767, 32767); }},
       {"bar", [](raster::State& st) { raster::bar(st, INT_MIN, INT_MIN, INT_MAX, INT_MAX); }},
       {"bar3D", [](raster::State& st) { raster::bar3D(st, -32767, 100, 32767, 300, 32767, true); }},
-      {"bar3D INT_MAX depth", [](raster::State& st) { raster::bar3D(st, 10, 20, 30, 40, INT_MAX, true); }},
-      {"text", [](raster::State& st) {
+      {"bar3D INT_MAX depth",
+       [](raster::State& st) { raster::bar3D(st, 10, 20, 30, 40, INT_MAX, true); }},
+      {"text",
+       [](raster::State& st) {
          raster::outTextXY(st, 636, 476, "\xdb\xdb\xdb");
          raster::outTextXY(st, -32767, -3, std::string(300, '\xdb'));
          raster::outTextXY(st, INT_MAX - 3, 0, "\xdb\xdb");
        }},
-      {"pixels", [](raster::State& st) {
+      {"pixels",
+       [](raster::State& st) {
          raster::putPixel(st, 640, 0, 15);
          raster::putPixel(st, 0, 480, 15);
          raster::putPixel(st, -1, -1, 15);
