@@ -6,7 +6,11 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR  := $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build run test bench install clean
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
+
+.PHONY: all deps configure build run test test-plain test-asan test-fuzz fuzz-long bench install clean
 
 all: build
 
@@ -22,8 +26,22 @@ build: configure
 run: build
 	cd examples && ../$(BUILD)/$(APP)/$(APP) $(ARGS)
 
-test: build
+# Every test twice: plainly, and under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the short fuzz runs.
+test: test-plain test-asan test-fuzz
+
+test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DKT_WERROR=$(WERROR) -DKT_SANITIZE=ON -DKT_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+test-fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DKT_WERROR=$(WERROR) -DKT_FUZZ=ON -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -L fuzz
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
