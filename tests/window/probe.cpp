@@ -7,6 +7,8 @@
 //   busy        draws random shapes and tests for a key until one comes
 //   busyfull    the same, but repaints the whole screen every turn
 //   once        ends at once
+//   tones       opens no window: plays 440 Hz for 300 ms, 100 ms of silence
+//               and 880 Hz for 200 ms
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -84,6 +86,16 @@ void busyLoop(bool fullScreen) {
 int main(int argc, char** argv) {
   kt::startPlatform(argc, argv, "probe");
   const std::string mode = kt::paramCount() >= 1 ? kt::paramStr(1) : "keys";
+  if (mode == "tones") {
+    kt::sound(440);
+    kt::delay(300);
+    kt::noSound();
+    kt::delay(100);
+    kt::sound(880);
+    kt::delay(200);
+    kt::noSound();
+    kt::terminate(0);
+  }
   int16_t driver = bgi::Detect, graphMode = 0;
   bgi::InitGraph(driver, graphMode, "");
   drawPicture();
