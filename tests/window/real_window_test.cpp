@@ -318,6 +318,19 @@ TEST_F(RealWindow, DeliversKeysAndShowsTheFramebuffer) {
   EXPECT_EQ(probe.waitExit(5000), 0) << probe.errors();
 }
 
+// Characters come from text input in code page 437; Alt and Ctrl letters,
+// Shift+Tab and the keypad with Num Lock off come from key-downs, one code each.
+TEST_F(RealWindow, TextAndCombinationsGiveOneCodeEach) {
+  Probe probe;
+  ASSERT_NO_FATAL_FAILURE(startProbe(probe, {"keys"}));
+  const kttest::RunResult typed =
+      xdotool({"key", "ntilde", "aacute", "alt+x", "ctrl+a", "shift+Tab", "KP_Home", "Return", "BackSpace", "Escape"});
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  const std::vector<std::string> want{"164", "160", "0", "45", "1", "0", "15", "0", "71", "13", "8", "27"};
+  EXPECT_EQ(linesUntilExit(probe), want);
+  EXPECT_EQ(probe.waitExit(5000), 0) << probe.errors();
+}
+
 TEST_F(RealWindow, ScalesByWholeNumbersCentredOnBlack) {
   const fs::path fbPath = dir_ / "framebuffer.png";
   Probe probe;
