@@ -243,7 +243,11 @@ bool WindowBackend::openScreen(std::string& error) {
   // Under Xvfb and on plain X servers the accelerated path costs ten times
   // more per present than the window surface.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal still ends the program
+  // An editor waiting for a key is no game: let the desktop compose and
+  // the screen saver run.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return false;
@@ -535,8 +539,9 @@ uint8_t WindowBackend::readByte() {
       return popByte();
     }
     if (!window_) {
-      sleepUntil(now + 20 * kMs);  // no keyboard without a window
-      continue;
+      // The keyboard is the window's: waiting here would never end.
+      std::fprintf(stderr, "%s: no keyboard without a window\n", name_.c_str());
+      kt::terminate(1);
     }
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);
