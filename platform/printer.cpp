@@ -43,8 +43,12 @@ std::string describe() {
 IoError openDestination() {
   const Settings& s = settings();
   if (!s.printerIsCommand) {
-    const int fd = ::open(s.printerPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Opened without waiting: a FIFO that nobody reads is a printer that is
+    // not there (ENXIO), not one to wait for. Writes then block as usual.
+    const int fd = ::open(s.printerPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return {errno, "can't open " + describe() + ": " + std::strerror(errno)};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     g_printer.fd = fd;
     return {};
   }
@@ -134,13 +138,13 @@ void finishPrinter() {
     ::close(p.fd);
     p.fd = -1;
   }
-  p.line.clear();
   if (p.child > 0) {
     int status = 0;
     while (waitpid(p.child, &status, 0) < 0 && errno == EINTR) {
     }
-    p.child = -1;
   }
+  // A program run again in the same process starts with a fresh channel.
+  p = Printer{};
 }
 
 }  // namespace kt

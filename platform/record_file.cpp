@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,11 +37,6 @@ std::string directoryOf(const std::string& name) {
   return name.substr(0, slash);
 }
 
-std::string baseOf(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -49,6 +45,14 @@ mode_t newFileMode() {
 
 void forget(const std::string& temp) {
   g_unfinished.erase(std::remove(g_unfinished.begin(), g_unfinished.end(), temp), g_unfinished.end());
+}
+
+// Removes the writer's temporary file. One that can't be removed now (a file
+// system gone read-only) stays listed, and the end of the program tries again.
+void removeTemporary(RecordWriter& file) {
+  if (file.tempName.empty()) return;
+  if (::unlink(file.tempName.c_str()) == 0 || errno == ENOENT) forget(file.tempName);
+  file.tempName.clear();  // removing twice must not hit a file made since
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
@@ -73,13 +77,17 @@ bool fileExists(const std::string& name) {
 
 bool openRecordFile(const std::string& name, RecordReader& file) {
   file = RecordReader{};
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a FIFO without a writer can't hang the
+  // program; a special file then reads as empty, since its size is 0.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
     return false;
   }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   file.fd = fd;
   return true;
 }
@@ -123,7 +131,9 @@ IoError createRecordFile(const std::string& name, RecordWriter& file) {
     if (::access(name.c_str(), W_OK) != 0) return fromErrno(name);
     mode = st.st_mode & 07777;
   }
-  std::string temp = directoryOf(name) + "/." + baseOf(name) + ".XXXXXX";
+  // A short fixed-length name, so that a melody name of the longest length
+  // the file system allows still gets a temporary beside it.
+  std::string temp = directoryOf(name) + "/.ktXXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fromErrno(name);
   if (::fchmod(fd, mode) != 0) {
@@ -169,18 +179,24 @@ IoError commitRecordFile(RecordWriter& file) {
   file.fd = -1;
   if (::close(fd) != 0 || ::rename(file.tempName.c_str(), file.name.c_str()) != 0) {
     IoError e = fromErrno(file.name);
-    ::unlink(file.tempName.c_str());
-    forget(file.tempName);
+    removeTemporary(file);
     return e;
   }
   forget(file.tempName);
-  // The rename itself is made durable by flushing the directory.
+  file.tempName.clear();
+  // Flushing the directory makes the rename durable. The new file is in
+  // place already, so a failure here is no failed save: it is only told.
   const int dir = ::open(directoryOf(file.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    const int rc = ::fsync(dir);
-    const int e = errno;
+    int rc = ::fsync(dir);
+    int e = errno;
+    if (settings().faults.directoryFlush) {
+      rc = -1;
+      e = EIO;
+    }
     ::close(dir);
-    if (rc != 0 && e != EINVAL) return failure(e, file.name, std::string("flushing the directory: ") + std::strerror(e));
+    if (rc != 0 && e != EINVAL)
+      std::fprintf(stderr, "%s: saved, but flushing its directory failed: %s\n", file.name.c_str(), std::strerror(e));
   }
   return {};
 }
@@ -188,10 +204,7 @@ IoError commitRecordFile(RecordWriter& file) {
 void abandonRecordFile(RecordWriter& file) {
   if (file.fd >= 0) ::close(file.fd);
   file.fd = -1;
-  if (!file.tempName.empty()) {
-    ::unlink(file.tempName.c_str());
-    forget(file.tempName);
-  }
+  removeTemporary(file);
 }
 
 void removeUnfinishedRecordFiles() {

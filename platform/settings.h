@@ -14,6 +14,9 @@ struct Faults {
   int record = 0;       // writing this record (1-based) of a record file fails
   bool commit = false;  // finishing a record file fails
   int print = 0;        // handing over this printed line (1-based) fails
+  // Flushing the directory after the rename fails. Not a KT_FAULT item:
+  // set by in-process tests only.
+  bool directoryFlush = false;
 };
 
 struct Settings {

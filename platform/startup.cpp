@@ -23,8 +23,25 @@ TerminateHook g_hook = nullptr;
 bool g_finished = false;
 const char* g_programName = "ktsuite";
 
+// The refusal stays one line whatever the value it quotes holds: control
+// characters are shown as escapes.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else out += static_cast<char>(c);
+  }
+  return out;
+}
+
 [[noreturn]] void refuse(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", g_programName, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", g_programName, oneLine(message).c_str());
   terminate(2);
 }
 
