@@ -1,0 +1,60 @@
+// The fixture of the end-to-end tests: a private X server per test, a
+// temporary directory, the programs started in a real window there, and the
+// same key scripts run headless for the pictures and files to hold the
+// window's against.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/png_reader.h"
+#include "support/run_program.h"
+#include "x_session.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Starts a built program ("paint", "tunedit") in a window in cwd (the
+  // temporary directory when empty) and waits for its window to show a
+  // picture that is not all black.
+  void launch(Child& child, const std::string& program, const std::vector<std::string>& args = {},
+              std::map<std::string, std::string> env = {}, const std::filesystem::path& cwd = {});
+  // Types a key script into the program's window.
+  void type(const std::string& script);
+  // Waits until the window shows the picture.
+  void expectPicture(const kttest::Screen& want, const std::string& what);
+  // The window's picture with the scaling undone (ok() false when it can't be read).
+  kttest::Screen unscaledShot();
+  // Waits for the program to end; its exit status, or -1 when it did not.
+  int exitStatus(Child& child, std::chrono::milliseconds timeout = 10s);
+  // What the program wrote on standard error.
+  std::string errors(const std::string& program, const std::filesystem::path& cwd = {}) const;
+
+  XSession x_;
+  kttest::TempDir dir_;
+  unsigned long window_ = 0;
+  std::string windowName_;
+};
+
+// The environment every window run gets: no sound card is needed.
+std::map<std::string, std::string> quietAudio();
+
+// Runs a program headless with the key script in cwd, KT_SEED set.
+kttest::RunResult runHeadless(const std::string& program, const std::string& keys,
+                              const std::vector<std::string>& args, std::map<std::string, std::string> env,
+                              const std::filesystem::path& cwd);
+// A snap: picture; fails the test when it can't be read.
+kttest::Screen readSnap(const std::filesystem::path& path);
+
+// A copy of the examples/ directory in dir.
+void copyExamples(const std::filesystem::path& dir);
+
+}  // namespace e2e
