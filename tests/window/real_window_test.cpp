@@ -119,7 +119,7 @@ class Probe {
     std::vector<std::string> argStrings{exe};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings{"DISPLAY=" + display};
-    for (const char* keep : {"PATH", "HOME", "LANG"})
+    for (const char* keep : {"PATH", "HOME", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
       if (const char* v = std::getenv(keep)) envStrings.push_back(std::string(keep) + "=" + v);
     std::vector<char*> argv, envp;
     for (auto& s : argStrings) argv.push_back(s.data());
