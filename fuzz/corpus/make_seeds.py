@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the small seed corpora of the fuzz targets (run from anywhere)."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+EXT = {  # extended keys: 0 and the scan code
+    'F1': 59, 'F2': 60, 'F3': 61, 'F4': 62, 'F5': 63, 'F7': 65, 'F9': 67, 'F10': 68,
+    'Home': 71, 'Up': 72, 'PgUp': 73, 'Left': 75, 'Right': 77, 'End': 79, 'Down': 80,
+    'PgDn': 81, 'Ins': 82, 'Del': 83,
+}
+PLAIN = {'Enter': 13, 'Esc': 27}
+
+
+def keys(text):
+    out = bytearray()
+    for word in text.split():
+        name, _, count = word.partition('*')
+        n = int(count) if count else 1
+        if name in EXT:
+            one = bytes([0, EXT[name]])
+        elif name in PLAIN:
+            one = bytes([PLAIN[name]])
+        else:
+            one = name.encode('cp437')
+        out += one * n
+    return bytes(out)
+
+
+def record(f, d, fr, dr):
+    return struct.pack('<hhhh', f, d, fr, dr)
+
+
+def write(target, name, data):
+    d = os.path.join(HERE, target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), 'wb') as f:
+        f.write(data)
+
+
+def main():
+    # melody_load: files as the editor writes them and as it never does.
+    write('melody_load', 'empty', b'')
+    write('melody_load', 'one_note', record(440, 250, 418, 428))
+    write('melody_load', 'three_and_trailing', record(440, 250, 418, 428) + record(500, 0, 415, 440) +
+          record(8570, 8560, 11, 11) + b'\x01\x02\x03\x04\x05')
+    write('melody_load', 'wild_values', record(-32768, -1, 32767, -5) + record(0, 32767, 0, 479))
+    write('melody_load', 'over_600', b''.join(record(100 + n, n % 7, 440 - n % 400, 430) for n in range(603)))
+
+    # key_script: the token kinds, good and bad.
+    for i, text in enumerate([
+        'F1 Up Esc F5 Right*3 Enter Esc',
+        'Shift+F1 Ctrl+F4 Alt+X Ctrl+Left Alt+1 Shift+Tab',
+        '"hola mundo" q Q ; ? #0 #255 pause:100 snap:out.png',
+        '"\u00f3\u00e1\u00ed" Space*10 Backspace Tab Ins Del Home End PgUp PgDn',
+        'F13 #256 pause:x "unterminated',
+        'Right*0 Right*1000001 Alt+F13 snap:',
+    ]):
+        write('key_script', 'script%d' % i, text.encode('utf-8'))
+
+    # paint_keys: header byte (seed << 3 | demonstration cycles), then keys.
+    paint = [
+        (0x08, 'F1 Up Up Esc F2 Down Esc F3 Left Esc F5 Right*3 Down*2 Del Right Ins Esc'),
+        (0x11, 'x F4 Right Esc F5 Enter Right*20 Enter Esc Esc'),
+        (0x1a, 'F4 Right Right Esc F5 Right*5 Enter Down*30 Enter Left Enter Esc'),
+        (0x23, 'F4 Right*3 Esc F5 Enter Right*40 Enter Down*20 Enter Esc'),
+        (0x2c, 'F4 Right*4 Esc F5 Home*10 Enter PgDn*30 Enter Esc'),
+        (0x35, 'F1 Down Esc F2 Down*3 Esc F4 Right*5 Esc F5 Enter End*50 Enter Esc'),
+        (0x3e, 'F4 Right*6 Esc F5 Up*300 Left*300 Enter Down*400 Right*600 Enter Esc'),
+        (0x40, 'F4 Left Esc'),
+        (0x48, ';>?HKPM<=Esc F4 Up Esc'),
+    ]
+    for i, (head, text) in enumerate(paint):
+        write('paint_keys', 'keys%d' % i, bytes([head]) + keys(text))
+
+    # tunedit_keys: header byte (patience / 10 << 2 | start), a melody file
+    # behind a 2-byte length for starts 2 and 3, then keys.
+    melody = record(440, 250, 418, 428) + record(500, 0, 415, 440) + record(-7, 9000, 600, 3)
+    tunedit = [
+        (0x00, b'', 'Right Up Up F1 F2 Down F10 Up F1 F7 Left End Home Esc'),
+        (0x01, b'', 'F10 Up*3 Right F7 q Right*5 Down s c Esc'),
+        (0x06, melody, 'Up Right Down Right F1 F2 F10 Up Down Right F7 q PgDn Esc'),
+        (0xfe, melody, 'F9 Right F10 Up*2 c d f Esc'),
+        (0x02, melody, 'i PgUp o Right Up q O G A a Del S Esc'),
+        (0x00, b'', 'Left Home End Right Down F2 F10 Down F2 Esc'),
+    ]
+    for i, (head, file, text) in enumerate(tunedit):
+        data = bytes([head])
+        if head & 3 >= 2:
+            data += struct.pack('<H', len(file)) + file
+        write('tunedit_keys', 'keys%d' % i, data + keys(text))
+
+
+if __name__ == '__main__':
+    main()

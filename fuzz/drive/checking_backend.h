@@ -1,0 +1,48 @@
+// Drives an editor in-process from a stream of key bytes. A headless backend
+// hands the bytes over one by one and, before each key, runs the caller's
+// check of the program's state; when the bytes run out it ends the program.
+// The end of the program is thrown out of it, so the caller gets control back
+// and the next run starts again from fresh records.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace drive {
+
+struct Feed {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  size_t next = 0;        // the next byte to hand over
+  unsigned patience = 0;  // a test for a waiting key answers "none" this often after each key
+  uint64_t keys = 0;      // keys handed over; an extended key counts once
+};
+
+// "" when everything holds, otherwise what is wrong.
+using Check = std::function<std::string()>;
+
+// What a check found, and where in the feed.
+struct Broken {
+  std::string what;
+};
+
+// Fuzzers abort, so that libFuzzer keeps the input; storms throw Broken.
+enum class OnBroken { Abort, Throw };
+void setOnBroken(OnBroken action);
+
+// Reports a broken invariant the chosen way.
+[[noreturn]] void broken(const std::string& what);
+
+// Starts the platform headless with this command line (the program name
+// first), a fixed seed and the printer on /dev/null, then puts the checking
+// backend over the feed.
+void startDriven(Feed& feed, Check check, const std::vector<std::string>& commandLine, uint64_t seed);
+
+// Runs the program until it ends, through kt::terminate or by returning its
+// status; returns the exit status, 3 when the bytes ran out. Before
+// returning it checks the state once more, and the whole screen.
+int runDriven(const std::function<int()>& program);
+
+}  // namespace drive

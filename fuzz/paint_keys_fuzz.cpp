@@ -1,0 +1,24 @@
+// paint driven in-process by arbitrary key bytes, its invariants checked
+// before every key. The first byte chooses the demonstration's seed (high
+// bits) and how many cycles it runs before the first key shows (low bits).
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/drive/paint_drive.h"
+#include "fuzz/scratch_dir.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::enterScratchDirectory();
+  drive::setOnBroken(drive::OnBroken::Abort);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  drive::Feed feed;
+  feed.data = data + 1;
+  feed.size = size - 1;
+  feed.patience = data[0] & 7;
+  drive::drivePaint(feed, data[0] >> 3);
+  return 0;
+}

@@ -1,0 +1,113 @@
+// The storms' and fuzzers' checks themselves: each flags the record it must.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "fuzz/drive/paint_drive.h"
+#include "fuzz/drive/screen_check.h"
+#include "fuzz/drive/tunedit_drive.h"
+
+namespace {
+
+struct PaintCase {
+  const char* name;
+  std::function<void(paint::PaintState&)> spoil;
+};
+
+TEST(Invariants, PaintRecordOutsideItsRanges) {
+  paint::PaintState fresh;
+  EXPECT_EQ(drive::paintBroken(fresh), "");
+  const PaintCase cases[] = {
+      {"colour 17", [](paint::PaintState& s) { s.currentColor = 17; }},
+      {"shown pattern 0", [](paint::PaintState& s) { s.previousPattern = 0; }},
+      {"thickness 3", [](paint::PaintState& s) { s.currentThickness = 3; }},
+      {"tool 9", [](paint::PaintState& s) { s.previousTool = 9; }},
+      {"cursor column 0", [](paint::PaintState& s) { s.cursorX = 0; }},
+      {"cursor row 392", [](paint::PaintState& s) { s.cursorY = 392; }},
+      {"next column 572", [](paint::PaintState& s) { s.cursorFirstStep = false, s.nextX = 572, s.nextY = 5; }},
+      {"status of 256", [](paint::PaintState& s) { s.statusText.assign(256, 'x'); }},
+  };
+  for (const PaintCase& c : cases) {
+    paint::PaintState s;
+    c.spoil(s);
+    EXPECT_NE(drive::paintBroken(s), "") << c.name;
+  }
+}
+
+TEST(Invariants, ScreenStateOutsideItsRanges) {
+  static raster::State s;
+  raster::reset(s);
+  EXPECT_EQ(drive::screenBroken(s), "");
+  EXPECT_EQ(drive::pixelsBroken(s), "");
+  s.pixels[479][639] = 16;
+  EXPECT_NE(drive::pixelsBroken(s), "");
+  s.view.right = 640;
+  EXPECT_NE(drive::screenBroken(s), "");
+  raster::reset(s);
+  s.fillPattern = 12;
+  EXPECT_NE(drive::screenBroken(s), "");
+}
+
+struct TuneditCase {
+  const char* name;
+  std::function<void(tunedit::EditorState&)> change;
+  bool fine;
+};
+
+// From a primed watch over a table of default notes, with note 5 current.
+TEST(Invariants, TuneditChangesAllowedAndNot) {
+  const melody::NoteRecord wild{9000, -40, 500, 5};
+  const TuneditCase cases[] = {
+      {"nothing", [](tunedit::EditorState&) {}, true},
+      {"+20 on the current note",
+       [](tunedit::EditorState& s) { s.melody.notes[5].frequency = 30, s.melody.notes[5].frequencyRow = 439; }, true},
+      {"another note", [](tunedit::EditorState& s) { s.melody.notes[6].frequency = 30; }, false},
+      {"two notes", [](tunedit::EditorState& s) { s.melody.notes[5].frequency = 30, s.melody.notes[6].frequency = 30; },
+       false},
+      {"past the maximum", [](tunedit::EditorState& s) { s.melody.notes[5].frequency = 8571; }, false},
+      {"below the minimum", [](tunedit::EditorState& s) { s.melody.notes[5].frequency = 9; }, false},
+      {"row above 11", [](tunedit::EditorState& s) { s.melody.notes[5].frequencyRow = 10; }, false},
+      {"the other mode's value", [](tunedit::EditorState& s) { s.melody.notes[5].duration = 20; }, false},
+      {"a loaded value closer",
+       [](tunedit::EditorState& s) {
+         s.currentNote = 4, s.melody.notes[4].frequency = 8990, s.melody.notes[4].frequencyRow = 499;
+       },
+       true},
+      {"a loaded value further", [](tunedit::EditorState& s) { s.currentNote = 4, s.melody.notes[4].frequency = 9020; },
+       false},
+      {"current note 601", [](tunedit::EditorState& s) { s.currentNote = 601; }, false},
+      {"mode 2", [](tunedit::EditorState& s) { s.editMode = 2; }, false},
+      {"message not shown", [](tunedit::EditorState& s) { s.statusMessage = "x"; }, false},
+      {"copy of the note before",
+       [](tunedit::EditorState& s) {
+         s.lastKey = 'a', s.melody.notes[5].frequency = 9000, s.melody.notes[5].frequencyRow = 500;
+       },
+       true},
+      {"copy of another", [](tunedit::EditorState& s) { s.lastKey = 'a', s.melody.notes[5].frequency = 9000; }, false},
+      {"new file keeping a note",
+       [](tunedit::EditorState& s) { s.lastKey = 'o', s.currentNote = 1, s.melody.fileName = "KT12.SND"; }, false},
+      {"new file",
+       [](tunedit::EditorState& s) {
+         s.lastKey = 'o', s.currentNote = 1, s.melody.fileName = "KT12.SND", melody::resetTable(s.melody);
+       },
+       true},
+      {"save not on disk",
+       [](tunedit::EditorState& s) { s.lastKey = 'q', s.statusMessage = s.shownMessage = "\x08 \x1b KTNONE.SND"; },
+       false},
+  };
+  for (const TuneditCase& c : cases) {
+    tunedit::EditorState s;
+    melody::resetTable(s.melody);
+    s.melody.fileName = "KTNONE.SND";
+    s.melody.notes[4] = wild;
+    s.currentNote = 5;
+    s.statusMessage = s.shownMessage = "m";
+    drive::TuneditWatch w;
+    ASSERT_EQ(drive::tuneditBroken(s, w), "");
+    c.change(s);
+    EXPECT_EQ(drive::tuneditBroken(s, w).empty(), c.fine) << c.name << ": " << drive::tuneditBroken(s, w);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// 100 000 random keys into paint, in-process and headless, with its
+// invariants checked before every key; the program starts again whenever it
+// is left through the exit tool.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "fuzz/drive/paint_drive.h"
+#include "key_mix.h"
+#include "support/run_program.h"
+
+namespace {
+
+using storm::ext;
+
+const std::vector<storm::KeyWeight> kPaintMix = {
+    // The cursor keys, which also step the selectors.
+    {{ext(71), ext(72), ext(73), ext(75), ext(77), ext(79), ext(80), ext(81)}, 400},
+    // Long runs of one of them, which take the cursor to the edges.
+    {{ext(71), ext(72), ext(73), ext(75), ext(77), ext(79), ext(80), ext(81)}, 10, 600},
+    {{"\r"}, 100},                                         // Enter takes a point
+    {{ext(82), ext(83)}, 40},                              // Insert and Delete: the pen
+    {{ext(59), ext(60), ext(61), ext(62), ext(63)}, 120},  // F1..F5
+    {{";", "<", "=", ">", "?"}, 20},                       // the same codes as characters
+    {{"H", "K", "P", "M", "G", "I", "O", "Q", "R", "S"}, 20},
+    {{"\x1b"}, 50},  // Escape closes a selector or a tool
+    {{storm::kAnyOrdinary}, 30},
+    {{storm::kAnyExtended}, 20},
+};
+
+TEST(PaintStorm, HundredThousandKeysKeepEveryInvariant) {
+  const uint64_t seed = storm::stormSeed(1);
+  SCOPED_TRACE("replay with KT_STORM_SEED=" + std::to_string(seed));
+  kttest::TempDir dir;
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  const std::vector<uint8_t> keys = storm::keyStream(kPaintMix, seed, 100000);
+
+  drive::setOnBroken(drive::OnBroken::Throw);
+  drive::Feed feed;
+  feed.data = keys.data();
+  feed.size = keys.size();
+  std::vector<int> statuses;
+  try {
+    while (feed.next < feed.size) statuses.push_back(drive::drivePaint(feed, seed + statuses.size()));
+  } catch (const drive::Broken& b) {
+    FAIL() << "run " << statuses.size() + 1 << ", " << b.what;
+  }
+  EXPECT_EQ(feed.keys, 100000u);
+  // Every run but the last ends through the exit tool; the last one may be
+  // stopped by the end of the keys.
+  ASSERT_GE(statuses.size(), 2u) << "the exit tool was never closed";
+  for (size_t i = 0; i + 1 < statuses.size(); ++i) EXPECT_EQ(statuses[i], 0) << "run " << i + 1;
+  EXPECT_TRUE(statuses.back() == 0 || statuses.back() == 3) << statuses.back();
+}
+
+}  // namespace

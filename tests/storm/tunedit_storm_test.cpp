@@ -1,0 +1,77 @@
+// 100 000 random keys into tunedit, in-process and headless, with its
+// invariants checked before every key; the editor starts again after each
+// Escape, in turn with no melody, with the melody the storm saves, and with a
+// melody of values no editor writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "fuzz/drive/tunedit_drive.h"
+#include "key_mix.h"
+#include "support/run_program.h"
+
+namespace {
+
+using storm::ext;
+
+const std::vector<storm::KeyWeight> kTuneditMix = {
+    {{ext(75), ext(77), "K", "M"}, 250},             // previous and next note
+    {{ext(71), ext(79), "G", "O"}, 20},              // first and last note
+    {{ext(72), ext(80), "H", "P"}, 200},             // +20 and -20
+    {{ext(72), ext(80), ext(59), ext(60)}, 5, 500},  // long climbs and descents, to the limits
+    {{ext(77), ext(75)}, 3, 600},                    // long walks, to the last note
+    {{ext(59), ext(60), ";", "<"}, 200},             // +1 and -1
+    {{ext(65), "a", "A"}, 50},                       // copy the note before
+    {{ext(68), "d", "D", "f", "F"}, 50},             // duration and frequency mode
+    {{ext(83), "s", "S"}, 20},                       // play the note
+    {{ext(67), "c", "C"}, 10},                       // play the melody
+    {{ext(81), "q", "Q"}, 5},                        // save
+    {{ext(73), "i", "I"}, 3},                        // print
+    {{"o"}, 3},                                      // change of file
+    {{"\x1b"}, 2},                                   // leave
+    {{storm::kAnyOrdinary}, 20},
+    {{storm::kAnyExtended}, 10},
+};
+
+// Records of values and rows outside every limit.
+std::string wildMelody() {
+  const int16_t fields[][4] = {{-32768, 32767, 32767, -32768}, {9000, -5, 5, 600},
+                               {8571, 8561, 10, 441},          {9, -1, 0, 479},
+                               {32767, 1, -1, 1000},           {-1, 8560, 11, 440}};
+  std::string bytes;
+  for (const auto& f : fields)
+    for (int16_t v : f) {
+      bytes.push_back(static_cast<char>(v & 0xff));
+      bytes.push_back(static_cast<char>((v >> 8) & 0xff));
+    }
+  return bytes;
+}
+
+TEST(TuneditStorm, HundredThousandKeysKeepEveryInvariant) {
+  const uint64_t seed = storm::stormSeed(1);
+  SCOPED_TRACE("replay with KT_STORM_SEED=" + std::to_string(seed));
+  kttest::TempDir dir;
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  kttest::writeFile(dir / "KTWILD.SND", wildMelody());
+  const std::vector<uint8_t> keys = storm::keyStream(kTuneditMix, seed, 100000);
+  const std::vector<std::string> starts[] = {{}, {"STORM"}, {"WILD"}};
+
+  drive::setOnBroken(drive::OnBroken::Throw);
+  drive::Feed feed;
+  feed.data = keys.data();
+  feed.size = keys.size();
+  feed.patience = 5;  // a played melody goes on for a few notes before a key shows
+  std::vector<int> statuses;
+  try {
+    while (feed.next < feed.size)
+      statuses.push_back(drive::driveTunedit(feed, starts[statuses.size() % 3], seed + statuses.size()));
+  } catch (const drive::Broken& b) {
+    FAIL() << "run " << statuses.size() + 1 << ", " << b.what;
+  }
+  EXPECT_EQ(feed.keys, 100000u);
+  ASSERT_GE(statuses.size(), 4u) << "Escape never came often enough to start each way";
+  for (size_t i = 0; i + 1 < statuses.size(); ++i) EXPECT_EQ(statuses[i], 0) << "run " << i + 1;
+  EXPECT_TRUE(statuses.back() == 0 || statuses.back() == 3) << statuses.back();
+  EXPECT_TRUE(kttest::readFile(dir / "KTSTORM.SND").size() % 8 == 0);
+}
+
+}  // namespace
