@@ -144,7 +144,7 @@ int64_t nowNs() {
 constexpr int64_t kMs = 1'000'000;
 constexpr int kAudioRate = 48000;
 constexpr size_t kAudioAhead = kAudioRate * 50 / 1000;  // samples queued ahead of the clock
-constexpr size_t kAudioPendingMax = kAudioRate;         // a second behind is a lost cause
+constexpr size_t kAudioPendingMax = kAudioRate;         // a second late is a lost cause
 constexpr int64_t kClockSlack = 50 * kMs;  // a wait this late behind the clock restarts it
 constexpr int kKeyBufferSize = 256;
 
@@ -605,12 +605,14 @@ void WindowBackend::takeSamples(const std::vector<int16_t>& samples) {
     openAudio();
     if (!audio_) return;
   }
+  // What earlier waits left unqueued is late already; the new samples are
+  // the tone that starts now, however long it lasts, and are never dropped.
+  if (pendingSamples() > kAudioPendingMax) pendingHead_ = pending_.size() - kAudioPendingMax;
   if (pendingHead_ > 0 && pendingHead_ >= pending_.size() / 2) {
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingHead_));
     pendingHead_ = 0;
   }
   pending_.insert(pending_.end(), samples.begin(), samples.end());
-  if (pendingSamples() > kAudioPendingMax) pendingHead_ = pending_.size() - kAudioPendingMax;
 }
 
 void WindowBackend::openAudio() {

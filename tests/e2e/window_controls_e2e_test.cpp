@@ -1,0 +1,168 @@
+// What the window itself answers: its close button ends the editors with
+// status 0 wherever they wait, F11 and Alt+Enter switch full screen, and
+// Print Screen saves the screen as a PNG; none of these keys reaches the
+// program.
+#include <algorithm>
+#include <filesystem>
+
+#include "window_fixture.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool drawingAreaShowsSomething(const kttest::Screen& s) {
+  if (!s.ok()) return false;
+  for (int y = 1; y <= 393; ++y)
+    for (int x = 66; x <= 638; ++x)
+      if (s.at(x, y) != 0) return true;
+  return false;
+}
+
+enum class Ready {
+  kAtOnce,           // the screen as it starts
+  kDemonstration,    // paint's demonstration has drawn
+  kHeadlessPicture,  // the picture of the headless run of the keys
+  kScreenChanged,    // anything changed after the keys (a melody playing)
+};
+
+struct CloseCase {
+  const char* name;
+  const char* program;
+  const char* keys;
+  Ready ready;
+};
+
+class CloseButton : public WindowTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseButton, EndsTheProgramWithStatusZero) {
+  const CloseCase& c = GetParam();
+  const std::vector<std::string> args = std::string(c.program) == "tunedit" ? std::vector<std::string>{"DEMO"}
+                                                                              : std::vector<std::string>{};
+  copyExamples(dir_.path());
+  kttest::Screen want;
+  if (c.ready == Ready::kHeadlessPicture) {
+    const fs::path snap = dir_ / "headless.png";
+    const kttest::RunResult r = runHeadless(c.program, std::string(c.keys) + " snap:" + snap.string(), args, {}, dir_.path());
+    ASSERT_EQ(r.status, 3) << "the script should end in the program's wait: " << r.err;
+    want = readSnap(snap);
+    ASSERT_TRUE(want.ok());
+  }
+
+  Child program;
+  ASSERT_NO_FATAL_FAILURE(launch(program, c.program, args, {{"KT_SEED", "7"}}));
+  const kttest::Screen before = unscaledShot();
+  if (*c.keys) ASSERT_NO_FATAL_FAILURE(type(c.keys));
+  switch (c.ready) {
+    case Ready::kAtOnce:
+      break;
+    case Ready::kDemonstration:
+      ASSERT_TRUE(pollUntil([&] { return drawingAreaShowsSomething(unscaledShot()); }, 15s));
+      break;
+    case Ready::kHeadlessPicture:
+      ASSERT_NO_FATAL_FAILURE(expectPicture(want, c.keys));
+      break;
+    case Ready::kScreenChanged:
+      ASSERT_TRUE(pollUntil(
+          [&] {
+            const kttest::Screen now = unscaledShot();
+            return now.ok() && now.pixels != before.pixels;
+          },
+          15s))
+          << "the keys changed nothing on the screen";
+      break;
+  }
+  x_.requestClose(window_);
+  EXPECT_EQ(exitStatus(program, 5s), 0) << errors(c.program);
+  EXPECT_EQ(kttest::readFile(dir_ / (std::string(c.program) + ".stdout")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, CloseButton,
+    testing::Values(CloseCase{"PaintDuringTheDemonstration", "paint", "", Ready::kDemonstration},
+                    CloseCase{"PaintAtTheMenu", "paint", "x", Ready::kHeadlessPicture},
+                    CloseCase{"PaintPickingAPoint", "paint", "x F4 Right Esc F5 Right", Ready::kHeadlessPicture},
+                    CloseCase{"TuneditWaitingForAKey", "tunedit", "", Ready::kAtOnce},
+                    CloseCase{"TuneditPlayingTheMelody", "tunedit", "c", Ready::kScreenChanged}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The window's keys, in the freehand pen with thick lines: a key that
+// reached the pen would draw a thick dot at the cursor.
+class WindowKeys : public WindowTest {};
+
+TEST_F(WindowKeys, FullScreenAndPrintScreenStayInTheWindow) {
+  const std::string kPen = "x F3 Down Esc F5";
+  const fs::path penSnap = dir_ / "pen.png", liftedSnap = dir_ / "lifted.png";
+  const kttest::RunResult headless =
+      runHeadless("paint", kPen + " snap:" + penSnap.string() + " Del snap:" + liftedSnap.string() + " Esc F4 Left Esc",
+                  {}, {}, dir_.path());
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const kttest::Screen pen = readSnap(penSnap), lifted = readSnap(liftedSnap);
+  ASSERT_TRUE(pen.ok() && lifted.ok());
+
+  // Full screen needs a window manager to be seen.
+  std::string wmError;
+  const bool managed = x_.startWindowManager(wmError);
+  if (!managed)
+    std::cout << "[   NOTE   ] " << wmError << ": full screen is switched but can't be seen (install evilwm)\n";
+
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, {{"KT_SEED", "7"}}));
+  ASSERT_NO_FATAL_FAILURE(type(kPen));
+  ASSERT_NO_FATAL_FAILURE(expectPicture(pen, "the pen's start"));
+  const XSession::Geometry windowed = x_.geometry(window_);
+
+  ASSERT_NO_FATAL_FAILURE(type("F11"));
+  if (managed) {
+    EXPECT_TRUE(pollUntil(
+        [&] {
+          const XSession::Geometry g = x_.geometry(window_);
+          return g.x == 0 && g.y == 0 && g.width == 1600 && g.height == 1200;
+        },
+        10s))
+        << "F11 did not fill the screen";
+    expectPicture(pen, "the full screen");  // at scale 2, centred on black
+  }
+
+  ASSERT_NO_FATAL_FAILURE(type("Print"));
+  fs::path picture;
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) {
+          const std::string name = entry.path().filename().string();
+          // paint-YYYYMMDD-HHMMSS.png, complete
+          if (name.size() == 25 && name.rfind("paint-", 0) == 0 && name.substr(21) == ".png" &&
+              kttest::readPng(entry.path()).ok())
+            picture = entry.path();
+        }
+        return !picture.empty();
+      },
+      10s))
+      << "Print Screen saved no picture";
+  const kttest::Screen saved = kttest::readPng(picture);
+  EXPECT_EQ(saved.width, 640);
+  EXPECT_EQ(saved.height, 480);
+  EXPECT_EQ(compareScreens(saved, pen).first, "") << "the saved picture is not the screen";
+
+  ASSERT_NO_FATAL_FAILURE(type("alt+Return"));
+  if (managed) {
+    EXPECT_TRUE(pollUntil(
+        [&] {
+          const XSession::Geometry g = x_.geometry(window_);
+          return g.width == windowed.width && g.height == windowed.height;
+        },
+        10s))
+        << "Alt+Enter did not bring the window back";
+  }
+  // The pen takes the next key as its first: had any of the window's keys
+  // reached it, a thick dot would stand at the cursor.
+  ASSERT_NO_FATAL_FAILURE(type("Del"));
+  expectPicture(lifted, "the pen lifted");
+  EXPECT_EQ(x_.geometry(window_).width, windowed.width);
+  ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
+  EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
+}
+
+}  // namespace
+}  // namespace e2e
