@@ -1,0 +1,89 @@
+// Keys per second that each editor handles headless, in-process, on key
+// scripts of 1k, 10k and 100k keys: the whole run (settings, script, start-up
+// screen and the loop), so the fixed start-up cost shows how it amortises.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "paint/paint_state.h"
+#include "paint/program.h"
+#include "platform/platform.h"
+#include "platform/runtime.h"
+#include "tunedit/commands.h"
+#include "tunedit/editor_state.h"
+
+namespace {
+
+void startHeadless(const char* program, const std::string& keys, const char* argument) {
+  setenv("KT_HEADLESS", "1", 1);
+  setenv("KT_SEED", "7", 1);
+  setenv("KT_KEYS", keys.c_str(), 1);
+  static char name[32];
+  static char arg[32];
+  snprintf(name, sizeof name, "%s", program);
+  snprintf(arg, sizeof arg, "%s", argument);
+  char* argv[] = {name, arg, nullptr};
+  kt::startPlatform(argument[0] ? 2 : 1, argv, program);
+}
+
+// An editing session: moves, steps of 1 and 20 both ways, mode changes,
+// copies and single notes played, walking through the melody and back.
+std::string tuneditScript(int keys) {
+  static const char* const kCycle[] = {"Right", "Up", "F1", "Right", "Down", "F2", "Left", "d",
+                                       "Up",    "F1", "A",  "Right", "f",    "Up", "S",    "Right"};
+  std::string script;
+  for (int i = 0; i < keys; ++i) {
+    // Back to note 1 now and then, so the walk covers the melody.
+    script += (i % 1600 == 1599) ? "Home" : kCycle[i % 16];
+    script += ' ';
+  }
+  return script + "Esc";
+}
+
+void TuneditKeys(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const std::string script = tuneditScript(keys);
+  static tunedit::EditorState s;
+  for (auto _ : state) {
+    startHeadless("tunedit", script, "");
+    s = tunedit::EditorState{};
+    tunedit::startUp(s);
+    tunedit::commandLoop(s);
+    benchmark::DoNotOptimize(s.currentNote);
+    kt::finishPlatform();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * keys);
+}
+BENCHMARK(TuneditKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Freehand pen strokes: the cursor steps with the pen down and up.
+std::string paintScript(int keys) {
+  static const char* const kCycle[] = {"Right", "Right", "Down", "Down", "Left", "Del", "Up",
+                                       "Right", "Ins",   "Down", "Right", "Up",  "PgDn", "Home"};
+  std::string script = "F5 ";
+  for (int i = 0; i < keys; ++i) {
+    script += kCycle[i % 14];
+    script += ' ';
+  }
+  return script + "Esc F4 Left Esc";
+}
+
+void PaintKeys(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const std::string script = paintScript(keys);
+  static paint::PaintState s;
+  for (auto _ : state) {
+    startHeadless("paint", script, "");
+    s = paint::PaintState{};
+    const int status = paint::runPaint(s);
+    if (status != 0) state.SkipWithError("paint did not leave through the exit tool");
+    kt::finishPlatform();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * keys);
+}
+BENCHMARK(PaintKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
