@@ -11,6 +11,9 @@ namespace {
 
 constexpr uint64_t kMaxRepeat = 1000000;
 constexpr uint64_t kMaxPause = 24ull * 3600 * 1000;
+// Repeats multiply a short script: the whole script is held to this many key
+// bytes, so that no script can take the memory of the machine.
+constexpr uint64_t kMaxScriptBytes = 16ull << 20;
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -95,7 +98,7 @@ bool keyToken(std::string_view t, std::string& bytes, std::string& reason) {
   return true;
 }
 
-bool parseToken(std::string_view t, KeyScript& script, std::string& reason) {
+bool parseToken(std::string_view t, KeyScript& script, uint64_t& scriptBytes, std::string& reason) {
   KeyItem item;
   if (startsWithNoCase(t, "pause:")) {
     uint64_t ms = 0;
@@ -134,6 +137,11 @@ bool parseToken(std::string_view t, KeyScript& script, std::string& reason) {
   }
   std::string one;
   if (!keyToken(base, one, reason)) return false;
+  scriptBytes += one.size() * repeat;
+  if (scriptBytes > kMaxScriptBytes) {
+    reason = "the script comes to more than " + std::to_string(kMaxScriptBytes) + " key bytes";
+    return false;
+  }
   item.kind = KeyItem::Kind::Bytes;
   item.bytes.reserve(one.size() * repeat);
   for (uint64_t i = 0; i < repeat; ++i) item.bytes += one;
@@ -151,6 +159,7 @@ std::string KeyScriptError::message() const {
 bool parseKeyScript(std::string_view text, KeyScript& script, KeyScriptError& error) {
   script.items.clear();
   size_t i = 0, number = 0;
+  uint64_t scriptBytes = 0;
   while (true) {
     while (i < text.size() && isSpace(text[i])) ++i;
     if (i >= text.size()) return true;
@@ -168,7 +177,7 @@ bool parseKeyScript(std::string_view text, KeyScript& script, KeyScriptError& er
     while (i < text.size() && !isSpace(text[i])) ++i;
     const std::string_view token = text.substr(start, i - start);
     std::string reason;
-    if (!parseToken(token, script, reason)) {
+    if (!parseToken(token, script, scriptBytes, reason)) {
       error = {std::string(token), start + 1, number, reason};
       return false;
     }

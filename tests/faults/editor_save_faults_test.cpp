@@ -60,6 +60,8 @@ const SaveFault kSaveFaults[] = {
     // does not.
     {"DiskFullPartWay", "size=8k", true, [](ScratchFs*) {},
      [](ScratchFs* fs) { ASSERT_TRUE(fs->remount("size=64k")) << fs->error(); }, "No space left on device"},
+    {"TheNameIsADirectory", "", false, [](ScratchFs*) { fs::create_directory("KTSONG.SND"); },
+     [](ScratchFs*) { fs::remove("KTSONG.SND"); }, "Is a directory"},
     {"InjectedCreate", "", true, [](ScratchFs*) { injected({.create = true}); }, cleared, "injected fault"},
     {"InjectedCreateNoEarlierFile", "", false, [](ScratchFs*) { injected({.create = true}); }, cleared,
      "injected fault"},
@@ -86,7 +88,6 @@ TEST_P(EditorSaveFault, EditorGoesOnAndTheEarlierFileStays) {
     if (!scratch->ok()) GTEST_SKIP() << "no file system of our own to break: " << scratch->error();
   }
   if (c.earlierFile) kttest::writeFile(dir / "KTSONG.SND", earlierMelody());
-  const auto before = filesUnder(dir);
 
   InProcessEditor e(dir, "SONG", {{"KT_PRINTER", (top / "printer.txt").string()}});
   editAllNotes(e);
@@ -95,6 +96,7 @@ TEST_P(EditorSaveFault, EditorGoesOnAndTheEarlierFileStays) {
   ASSERT_EQ(s.melody.notes[1].duration, c.earlierFile ? 270 : 20);
 
   c.breakIt(scratch.get());
+  const auto before = filesUnder(dir);
   testing::internal::CaptureStderr();
   e.key(kSave);
   const std::string said = testing::internal::GetCapturedStderr();
@@ -102,9 +104,7 @@ TEST_P(EditorSaveFault, EditorGoesOnAndTheEarlierFileStays) {
   EXPECT_NE(said.find(c.stderrMentions), std::string::npos) << said;
   EXPECT_EQ(s.shownMessage, "No se pudo grabar KTSONG.SND");
   // The earlier file byte for byte, and nothing else left behind.
-  auto now = filesUnder(dir);
-  now.erase("filler");
-  EXPECT_EQ(now, before);
+  EXPECT_EQ(filesUnder(dir), before);
 
   // The editor goes on, with the melody as it was.
   e.key(kRight);
