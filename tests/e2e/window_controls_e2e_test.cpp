@@ -34,6 +34,8 @@ struct CloseCase {
   Ready ready;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
 class CloseButton : public WindowTest, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseButton, EndsTheProgramWithStatusZero) {
