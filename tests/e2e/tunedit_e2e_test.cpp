@@ -47,5 +47,33 @@ TEST_F(TuneditWindow, SavesPrintsAndShowsWhatTheHeadlessRunDoes) {
   EXPECT_EQ(kttest::readFile(windowDir / "printer.txt"), kttest::readFile(headlessDir / "printer.txt"));
 }
 
+// A key pressed while the 30 s demo melody plays stops it after the note
+// that sounds and is then carried out: the screen is the headless run's,
+// in which the key is waiting from the start, whichever note it stopped.
+TEST_F(TuneditWindow, AKeyStopsThePlayback) {
+  copyExamples(dir_.path());
+  const fs::path snap = dir_ / "headless.png";
+  const kttest::RunResult headless = runHeadless("tunedit", "c Right snap:" + snap.string() + " Esc", {"DEMO"}, {}, dir_.path());
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const kttest::Screen want = readSnap(snap);
+  ASSERT_TRUE(want.ok());
+
+  Child tunedit;
+  ASSERT_NO_FATAL_FAILURE(launch(tunedit, "tunedit", {"DEMO"}));
+  const kttest::Screen before = unscaledShot();
+  ASSERT_NO_FATAL_FAILURE(type("c"));
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        const kttest::Screen now = unscaledShot();
+        return now.ok() && now.pixels != before.pixels;
+      },
+      10s))
+      << "the melody did not start";
+  ASSERT_NO_FATAL_FAILURE(type("Right"));
+  expectPicture(want, "the playback stopped and the cursor on note 2");
+  ASSERT_NO_FATAL_FAILURE(type("Esc"));
+  EXPECT_EQ(exitStatus(tunedit, 5s), 0) << errors("tunedit");
+}
+
 }  // namespace
 }  // namespace e2e
