@@ -74,23 +74,27 @@ def main():
     for i, (head, text) in enumerate(paint):
         write('paint_keys', 'keys%d' % i, bytes([head]) + keys(text))
 
-    # tunedit_keys: header byte (patience / 10 << 2 | start), a melody file
-    # behind a 2-byte length for starts 2 and 3, then keys.
+    # tunedit_keys: header bytes (patience index << 5 | fault << 2 | start,
+    # then N - 1 of the fault), a melody file behind a 2-byte length for
+    # starts 2 and 3, then keys.
     melody = record(440, 250, 418, 428) + record(500, 0, 415, 440) + record(-7, 9000, 600, 3)
     tunedit = [
-        (0x00, b'', 'Right Up Up F1 F2 Down F10 Up F1 F7 Left End Home Esc'),
-        (0x01, b'', 'F10 Up*3 Right F7 q Right*5 Down s c Esc'),
-        (0x06, melody, 'Up Right Down Right F1 F2 F10 Up Down Right F7 q PgDn Esc'),
-        (0xfe, melody, 'F9 Right F10 Up*2 c d f Esc'),
-        (0x02, melody, 'i PgUp o Right Up q O G A a Del S Esc'),
-        (0x00, b'', 'Left Home End Right Down F2 F10 Down F2 Esc'),
+        (0x00, 0, b'', 'Right Up Up F1 F2 Down F10 Up F1 F7 Left End Home Esc'),
+        (0x01, 0, b'', 'F10 Up*3 Right F7 q Right*5 Down s c Esc'),
+        (0x62, 0, melody, 'Up Right Down Right F1 F2 F10 Up Down Right F7 q PgDn Esc'),
+        (0xe2, 0, melody, 'F9 Right F10 Up*2 c d f Esc'),
+        (0x42, 0, melody, 'i PgUp o Right Up q O G A a Del S Esc'),
+        (0x00, 0, b'', 'Left Home End Right Down F2 F10 Down F2 Esc'),
+        (0x12, 0, melody, 'F10 Up q Right Up q Esc'),        # create fails
+        (0x16, 1, melody, 'F10 Up Right Up q Up q Esc'),    # record 2 fails
+        (0x1a, 0, melody, 'F10 Up q Esc'),                  # commit fails
+        (0x1e, 4, melody, 'i Right i Esc'),                 # print line 5 fails
     ]
-    for i, (head, file, text) in enumerate(tunedit):
-        data = bytes([head])
+    for i, (head, n, file, text) in enumerate(tunedit):
+        data = bytes([head, n])
         if head & 3 >= 2:
             data += struct.pack('<H', len(file)) + file
         write('tunedit_keys', 'keys%d' % i, data + keys(text))
-
 
 if __name__ == '__main__':
     main()

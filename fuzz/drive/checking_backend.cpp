@@ -85,13 +85,15 @@ void broken(const std::string& what) {
   std::abort();
 }
 
-void startDriven(Feed& feed, Check check, const std::vector<std::string>& commandLine, uint64_t seed) {
-  // Only what the drive chooses: no sound files, no injected faults.
+void startDriven(Feed& feed, Check check, const std::vector<std::string>& commandLine, uint64_t seed,
+                 const std::string& faults) {
+  // Only what the drive chooses: no sound files, only the faults asked for.
   for (const char* name : {"KT_KEYS", "KT_SOUND_LOG", "KT_SOUND_WAV", "KT_FAULT"}) unsetenv(name);
   setenv("KT_HEADLESS", "1", 1);
   setenv("KT_KEYS", "", 1);
   setenv("KT_SEED", std::to_string(seed).c_str(), 1);
   setenv("KT_PRINTER", "/dev/null", 1);
+  if (!faults.empty()) setenv("KT_FAULT", faults.c_str(), 1);
   std::vector<std::string> words = commandLine;
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());

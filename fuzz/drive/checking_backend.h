@@ -36,9 +36,10 @@ void setOnBroken(OnBroken action);
 [[noreturn]] void broken(const std::string& what);
 
 // Starts the platform headless with this command line (the program name
-// first), a fixed seed and the printer on /dev/null, then puts the checking
-// backend over the feed.
-void startDriven(Feed& feed, Check check, const std::vector<std::string>& commandLine, uint64_t seed);
+// first), a fixed seed, the printer on /dev/null and the faults (as KT_FAULT
+// takes them), then puts the checking backend over the feed.
+void startDriven(Feed& feed, Check check, const std::vector<std::string>& commandLine, uint64_t seed,
+                 const std::string& faults = "");
 
 // Runs the program until it ends, through kt::terminate or by returning its
 // status; returns the exit status, 3 when the bytes ran out. Before

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
+#include <optional>
 
 #include "tunedit/commands.h"
 
@@ -82,20 +82,38 @@ std::string changedNoteBroken(const tunedit::EditorState& s, const TuneditWatch&
   return "";
 }
 
-std::string savedBroken(const tunedit::EditorState& s) {
-  std::string expected;
+std::optional<std::string> onDisk(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string countingRecords(const tunedit::EditorState& s) {
+  std::string bytes;
   for (int n = 1; n <= melody::kNoteSlots; ++n) {
     if (!melody::counts(s.melody.notes[n])) continue;
     uint8_t rec[kt::kRecordSize];
     melody::encodeRecord(s.melody.notes[n], rec);
-    expected.append(reinterpret_cast<const char*>(rec), sizeof rec);
+    bytes.append(reinterpret_cast<const char*>(rec), sizeof rec);
   }
-  std::ifstream in(s.melody.fileName, std::ios::binary);
-  if (!in) return "the saved file " + s.melody.fileName + " can't be read";
-  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (saved != expected)
-    return "the saved file " + s.melody.fileName + " holds " + std::to_string(saved.size()) + " bytes, not the " +
-           std::to_string(expected.size()) + " of the counting notes";
+  return bytes;
+}
+
+// A save either leaves the file holding exactly the counting notes and says
+// so, or says it failed and leaves the file as it was.
+std::string savedBroken(const tunedit::EditorState& s, TuneditWatch& w) {
+  const std::optional<std::string> now = onDisk(s.melody.fileName);
+  if (s.statusMessage == melody::cutText("\x08 \x1b " + s.melody.fileName)) {
+    const std::string expected = countingRecords(s);
+    if (now != expected)
+      return "the saved file " + s.melody.fileName + " holds " + (now ? std::to_string(now->size()) : "no") +
+             " bytes, not the " + std::to_string(expected.size()) + " of the counting notes";
+    w.disk = now;
+    return "";
+  }
+  if (s.statusMessage != melody::cutText("No se pudo grabar " + s.melody.fileName))
+    return "a save ends with the message \"" + s.statusMessage + "\"";
+  if (now != w.disk) return "a failed save changed " + s.melody.fileName;
   return "";
 }
 
@@ -118,6 +136,7 @@ std::string tuneditBroken(const tunedit::EditorState& s, TuneditWatch& w) {
     // What was loaded may hold anything.
     std::memcpy(w.notes, s.melody.notes, sizeof w.notes);
     w.fileName = s.melody.fileName;
+    w.disk = onDisk(w.fileName);
     w.primed = true;
     return "";
   }
@@ -139,18 +158,14 @@ std::string tuneditBroken(const tunedit::EditorState& s, TuneditWatch& w) {
   } else if (changed == 1) {
     e = changedNoteBroken(s, w, first);
   }
-  if (e.empty() && isOneOf(s.lastKey, kSaveKeys)) {
-    if (s.statusMessage.compare(0, 4, "\x08 \x1b ") == 0)
-      e = savedBroken(s);
-    else
-      e = "save failed: " + s.statusMessage;
-  }
+  if (s.melody.fileName != w.fileName) w.disk = onDisk(s.melody.fileName);
+  if (e.empty() && isOneOf(s.lastKey, kSaveKeys)) e = savedBroken(s, w);
   std::memcpy(w.notes, s.melody.notes, sizeof w.notes);
   w.fileName = s.melody.fileName;
   return e;
 }
 
-int driveTunedit(Feed& feed, const std::vector<std::string>& args, uint64_t seed) {
+int driveTunedit(Feed& feed, const std::vector<std::string>& args, uint64_t seed, const std::string& faults) {
   auto s = std::make_unique<tunedit::EditorState>();
   auto w = std::make_unique<TuneditWatch>();
   tunedit::EditorState* state = s.get();
@@ -158,7 +173,7 @@ int driveTunedit(Feed& feed, const std::vector<std::string>& args, uint64_t seed
   std::vector<std::string> commandLine{"tunedit"};
   commandLine.insert(commandLine.end(), args.begin(), args.end());
   startDriven(
-      feed, [state, watch] { return tuneditBroken(*state, *watch); }, commandLine, seed);
+      feed, [state, watch] { return tuneditBroken(*state, *watch); }, commandLine, seed, faults);
   return runDriven([state]() -> int {
     tunedit::startUp(*state);
     tunedit::commandLoop(*state);

@@ -1,12 +1,13 @@
 // The storms' and fuzzers' checks themselves: each flags the record it must.
 #include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 
 #include "fuzz/drive/paint_drive.h"
 #include "fuzz/drive/screen_check.h"
 #include "fuzz/drive/tunedit_drive.h"
+#include "in_directory.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -107,6 +108,37 @@ TEST(Invariants, TuneditChangesAllowedAndNot) {
     ASSERT_EQ(drive::tuneditBroken(s, w), "");
     c.change(s);
     EXPECT_EQ(drive::tuneditBroken(s, w).empty(), c.fine) << c.name << ": " << drive::tuneditBroken(s, w);
+  }
+}
+
+// A failed save must leave the file as it was; a good one must hold the notes.
+TEST(Invariants, TuneditSavesAgainstTheFile) {
+  const storm::InFreshDirectory dir;
+  struct Case {
+    const char* name;
+    const char* message;
+    const char* fileAfter;
+    bool fine;
+  };
+  const Case cases[] = {
+      {"failed, file kept", "No se pudo grabar KTSONG.SND", "old", true},
+      {"failed, file changed", "No se pudo grabar KTSONG.SND", "", false},
+      {"saved, file changed", "\x08 \x1b KTSONG.SND", "", true},
+      {"saved, file kept", "\x08 \x1b KTSONG.SND", "old", false},
+      {"saved, other message", "Imprimir datos", "", false},
+  };
+  for (const Case& c : cases) {
+    kttest::writeFile(dir / "KTSONG.SND", "old");
+    tunedit::EditorState s;
+    melody::resetTable(s.melody);
+    s.melody.fileName = "KTSONG.SND";
+    s.statusMessage = s.shownMessage = "m";
+    drive::TuneditWatch w;
+    ASSERT_EQ(drive::tuneditBroken(s, w), "");
+    kttest::writeFile(dir / "KTSONG.SND", c.fileAfter);
+    s.lastKey = 'q';
+    s.statusMessage = s.shownMessage = c.message;
+    EXPECT_EQ(drive::tuneditBroken(s, w).empty(), c.fine) << c.name;
   }
 }
 

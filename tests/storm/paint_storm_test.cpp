@@ -2,10 +2,9 @@
 // invariants checked before every key; the program starts again whenever it
 // is left through the exit tool.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include "fuzz/drive/paint_drive.h"
 #include "key_mix.h"
+#include "in_directory.h"
 #include "support/run_program.h"
 
 namespace {
@@ -30,8 +29,7 @@ const std::vector<storm::KeyWeight> kPaintMix = {
 TEST(PaintStorm, HundredThousandKeysKeepEveryInvariant) {
   const uint64_t seed = storm::stormSeed(1);
   SCOPED_TRACE("replay with KT_STORM_SEED=" + std::to_string(seed));
-  kttest::TempDir dir;
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  const storm::InFreshDirectory dir;
   const std::vector<uint8_t> keys = storm::keyStream(kPaintMix, seed, 100000);
 
   drive::setOnBroken(drive::OnBroken::Throw);

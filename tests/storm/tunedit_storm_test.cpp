@@ -1,12 +1,12 @@
 // 100 000 random keys into tunedit, in-process and headless, with its
 // invariants checked before every key; the editor starts again after each
-// Escape, in turn with no melody, with the melody the storm saves, and with a
-// melody of values no editor writes.
+// Escape, in turn with no melody, with the melody the storm saves, with a
+// melody of values no editor writes, and with the saved melody again while
+// saving and printing fail.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include "fuzz/drive/tunedit_drive.h"
 #include "key_mix.h"
+#include "in_directory.h"
 #include "support/run_program.h"
 
 namespace {
@@ -49,11 +49,14 @@ std::string wildMelody() {
 TEST(TuneditStorm, HundredThousandKeysKeepEveryInvariant) {
   const uint64_t seed = storm::stormSeed(1);
   SCOPED_TRACE("replay with KT_STORM_SEED=" + std::to_string(seed));
-  kttest::TempDir dir;
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  const storm::InFreshDirectory dir;
   kttest::writeFile(dir / "KTWILD.SND", wildMelody());
   const std::vector<uint8_t> keys = storm::keyStream(kTuneditMix, seed, 100000);
-  const std::vector<std::string> starts[] = {{}, {"STORM"}, {"WILD"}};
+  struct Start {
+    std::vector<std::string> args;
+    std::string faults;
+  };
+  const Start starts[] = {{{}, ""}, {{"STORM"}, ""}, {{"WILD"}, ""}, {{"STORM"}, "record:3,print:7"}};
 
   drive::setOnBroken(drive::OnBroken::Throw);
   drive::Feed feed;
@@ -62,8 +65,10 @@ TEST(TuneditStorm, HundredThousandKeysKeepEveryInvariant) {
   feed.patience = 5;  // a played melody goes on for a few notes before a key shows
   std::vector<int> statuses;
   try {
-    while (feed.next < feed.size)
-      statuses.push_back(drive::driveTunedit(feed, starts[statuses.size() % 3], seed + statuses.size()));
+    while (feed.next < feed.size) {
+      const Start& start = starts[statuses.size() % 4];
+      statuses.push_back(drive::driveTunedit(feed, start.args, seed + statuses.size(), start.faults));
+    }
   } catch (const drive::Broken& b) {
     FAIL() << "run " << statuses.size() + 1 << ", " << b.what;
   }
