@@ -3,6 +3,7 @@
 // real time, and the speaker's samples on an SDL audio queue.
 #include <SDL.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -428,7 +429,10 @@ void WindowBackend::saveScreenPicture() {
   localtime_r(&t, &local);
   char stamp[32];
   strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string path = name_ + "-" + stamp + ".png";
+  // A second picture within the same second gets a number, never the first one's file.
+  const std::string base = name_ + "-" + stamp;
+  std::string path = base + ".png";
+  for (int n = 2; access(path.c_str(), F_OK) == 0 && n <= 999; ++n) path = base + "-" + std::to_string(n) + ".png";
   std::string error;
   if (!writeScreenPng(path, &screen().pixels[0][0], error))
     std::fprintf(stderr, "%s: could not save %s: %s\n", name_.c_str(), path.c_str(), error.c_str());

@@ -20,6 +20,23 @@ bool drawingAreaShowsSomething(const kttest::Screen& s) {
   return false;
 }
 
+// The pictures that Print Screen saved in dir: program-YYYYMMDD-HHMMSS.png,
+// with -N before the extension for a second one in the same second; only
+// files that are complete.
+std::vector<kttest::Screen> savedPictures(const fs::path& dir, const std::string& program) {
+  std::vector<kttest::Screen> pictures;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const size_t stamp = program.size() + 1;
+    if (name.rfind(program + "-", 0) != 0 || name.size() < stamp + 19 || name[stamp + 8] != '-' ||
+        name.substr(name.size() - 4) != ".png")
+      continue;
+    kttest::Screen s = kttest::readPng(entry.path());
+    if (s.ok()) pictures.push_back(std::move(s));
+  }
+  return pictures;
+}
+
 enum class Ready {
   kAtOnce,           // the screen as it starts
   kDemonstration,    // paint's demonstration has drawn
@@ -128,24 +145,13 @@ TEST_F(WindowKeys, FullScreenAndPrintScreenStayInTheWindow) {
   }
 
   ASSERT_NO_FATAL_FAILURE(type("Print"));
-  fs::path picture;
-  ASSERT_TRUE(pollUntil(
-      [&] {
-        for (const auto& entry : fs::directory_iterator(dir_.path())) {
-          const std::string name = entry.path().filename().string();
-          // paint-YYYYMMDD-HHMMSS.png, complete
-          if (name.size() == 25 && name.rfind("paint-", 0) == 0 && name.substr(21) == ".png" &&
-              kttest::readPng(entry.path()).ok())
-            picture = entry.path();
-        }
-        return !picture.empty();
-      },
-      10s))
+  std::vector<kttest::Screen> saved;
+  ASSERT_TRUE(pollUntil([&] { return !(saved = savedPictures(dir_.path(), "paint")).empty(); }, 10s))
       << "Print Screen saved no picture";
-  const kttest::Screen saved = kttest::readPng(picture);
-  EXPECT_EQ(saved.width, 640);
-  EXPECT_EQ(saved.height, 480);
-  EXPECT_EQ(compareScreens(saved, pen).first, "") << "the saved picture is not the screen";
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].width, 640);
+  EXPECT_EQ(saved[0].height, 480);
+  EXPECT_EQ(compareScreens(saved[0], pen).first, "") << "the saved picture is not the screen";
 
   ASSERT_NO_FATAL_FAILURE(type("alt+Return"));
   if (managed) {
@@ -162,6 +168,33 @@ TEST_F(WindowKeys, FullScreenAndPrintScreenStayInTheWindow) {
   ASSERT_NO_FATAL_FAILURE(type("Del"));
   expectPicture(lifted, "the pen lifted");
   EXPECT_EQ(x_.geometry(window_).width, windowed.width);
+  ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
+  EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
+}
+
+// Two pictures taken within one second both stay.
+TEST_F(WindowKeys, PrintScreenKeepsEveryPicture) {
+  const fs::path menuSnap = dir_ / "menu.png", selectorSnap = dir_ / "selector.png";
+  const kttest::RunResult headless = runHeadless(
+      "paint", "x snap:" + menuSnap.string() + " F1 snap:" + selectorSnap.string() + " Esc F4 Left Esc", {}, {}, dir_.path());
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const kttest::Screen menu = readSnap(menuSnap), selector = readSnap(selectorSnap);
+  ASSERT_TRUE(menu.ok() && selector.ok());
+
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, {{"KT_SEED", "7"}}));
+  ASSERT_NO_FATAL_FAILURE(type("x"));
+  ASSERT_NO_FATAL_FAILURE(expectPicture(menu, "the menu"));
+  ASSERT_NO_FATAL_FAILURE(type("Print F1"));
+  ASSERT_NO_FATAL_FAILURE(expectPicture(selector, "the colour selector"));
+  ASSERT_NO_FATAL_FAILURE(type("Print"));
+  std::vector<kttest::Screen> saved;
+  pollUntil([&] { return (saved = savedPictures(dir_.path(), "paint")).size() >= 2; }, 10s);
+  ASSERT_EQ(saved.size(), 2u) << "a picture was lost";
+  const int menus = std::count_if(saved.begin(), saved.end(), [&](const auto& s) { return s.pixels == menu.pixels; });
+  const int selectors = std::count_if(saved.begin(), saved.end(), [&](const auto& s) { return s.pixels == selector.pixels; });
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(selectors, 1);
   ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
   EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
 }
