@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -31,6 +32,15 @@ std::vector<std::string> linesOf(const std::string& text) {
     at = end + 2;
   }
   return lines;
+}
+
+// The bytes of a file from an offset on.
+std::string readFrom(const fs::path& path, size_t offset) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  return rest.str();
 }
 
 std::string melodyOf(int notes) {
@@ -169,6 +179,40 @@ TEST(EditorPrintFaultPipe, ACommandThatLeavesEarly) {
   e.key(kSave);
   EXPECT_EQ(s.shownMessage, "\x08 \x1b KTSONG.SND");
   EXPECT_EQ(kttest::readFile(top / "KTSONG.SND"), melodyOf(600));
+}
+
+// A print that fails at any one of the 604 lines of a listing, one print
+// after the other: each hands over exactly the lines before the failed one.
+TEST(EditorPrintFaultAnyLine, EveryLineHandsOverWhatCameBefore) {
+  kttest::TempDir top;
+  kttest::writeFile(top / "KTSONG.SND", melodyOf(600));
+  const fs::path printer = top / "printer.txt";
+  InProcessEditor e(top.path(), "SONG", {{"KT_PRINTER", printer.string()}});
+  tunedit::EditorState& s = e.state();
+  e.key(kPrint);  // a whole listing first, to compare with
+  const std::vector<std::string> whole = linesOf(kttest::readFile(printer));
+  ASSERT_EQ(whole.size(), 604u);
+  int counted = 604;  // lines the printer channel has counted so far
+  size_t size = fs::file_size(printer);
+  testing::internal::CaptureStderr();
+  for (int line = 1; line <= 604; ++line) {
+    kt::mutableSettings().faults.print = counted + line;
+    e.key(kPrint);
+    counted += line;
+    ASSERT_EQ(s.shownMessage, "No se pudo imprimir") << line;
+    const std::string added = readFrom(printer, size);
+    size += added.size();
+    const std::vector<std::string> got = linesOf(added);
+    ASSERT_EQ(got.size(), static_cast<size_t>(line - 1)) << line;
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], whole[i]) << line << " " << i;
+    e.key(kRight);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 604);
+  kt::mutableSettings().faults = {};
+  e.key(kPrint);
+  EXPECT_EQ(s.shownMessage, "Imprimir datos");
+  EXPECT_EQ(linesOf(readFrom(printer, size)), whole);
 }
 
 // A second run in the same process, as a fuzzer makes them, starts with a

@@ -134,5 +134,31 @@ TEST_P(EditorSaveFault, EditorGoesOnAndTheEarlierFileStays) {
 INSTANTIATE_TEST_SUITE_P(Faults, EditorSaveFault, testing::ValuesIn(kSaveFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A write that fails at any one of the 600 records, one save after the
+// other in the same run.
+TEST(EditorSaveFaultAnyRecord, EveryRecordPositionKeepsTheEarlierFile) {
+  kttest::TempDir dir;
+  kttest::writeFile(dir / "KTSONG.SND", earlierMelody());
+  const auto before = filesUnder(dir.path());
+  InProcessEditor e(dir.path(), "SONG", {{"KT_PRINTER", (dir / "printer.txt").string()}});
+  editAllNotes(e);
+  tunedit::EditorState& s = e.state();
+  testing::internal::CaptureStderr();
+  for (int record = 1; record <= 600; ++record) {
+    kt::mutableSettings().faults.record = record;
+    e.key(kSave);
+    ASSERT_EQ(s.shownMessage, "No se pudo grabar KTSONG.SND") << record;
+    e.key(kRight);  // a different message, so the next failure is drawn anew
+    ASSERT_EQ(filesUnder(dir.path()), before) << record;
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 600);
+  EXPECT_NE(said.find("can't write record 600"), std::string::npos);
+  kt::mutableSettings().faults = {};
+  e.key(kSave);
+  EXPECT_EQ(s.shownMessage, "\x08 \x1b KTSONG.SND");
+  EXPECT_EQ(kttest::readFile(dir / "KTSONG.SND"), e.expectedFile());
+}
+
 }  // namespace
 }  // namespace faulttest
