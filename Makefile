@@ -46,6 +46,10 @@ test-fuzz: deps
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# Each fuzz target for SECONDS (default 300), with its figures at the end.
+fuzz-long: deps
+	bash tools/fuzz-long.sh $(FUZZ_BUILD) $(or $(SECONDS),300)
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
