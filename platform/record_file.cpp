@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -119,21 +120,31 @@ void closeRecordFile(RecordReader& file) {
   file.fd = -1;
 }
 
+// A save through a symbolic link replaces the file the link points to and
+// keeps the link, as writing the file in place would.
+static std::string replacedFile(const std::string& name) {
+  struct stat lst {};
+  if (::lstat(name.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return name;
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(name, ec);
+  return ec ? name : target.string();
+}
+
 IoError createRecordFile(const std::string& name, RecordWriter& file) {
   file = RecordWriter{};
-  file.name = name;
+  file.name = replacedFile(name);
   if (settings().faults.create) return failure(EIO, name, "can't create: injected fault");
   mode_t mode = newFileMode();
   struct stat st {};
-  if (::stat(name.c_str(), &st) == 0) {
+  if (::stat(file.name.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return failure(EISDIR, name, std::strerror(EISDIR));
     // Replacing is refused where writing over it would be.
-    if (::access(name.c_str(), W_OK) != 0) return fromErrno(name);
+    if (::access(file.name.c_str(), W_OK) != 0) return fromErrno(name);
     mode = st.st_mode & 07777;
   }
   // A short fixed-length name, so that a melody name of the longest length
   // the file system allows still gets a temporary beside it.
-  std::string temp = directoryOf(name) + "/.ktXXXXXX";
+  std::string temp = directoryOf(file.name) + "/.ktXXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fromErrno(name);
   if (::fchmod(fd, mode) != 0) {

@@ -231,3 +231,16 @@ TEST_F(MelodyFile, NewNamesAreReproducibleAndSkipTakenNames) {
 }
 
 }  // namespace
+
+// A melody reached through a symbolic link is saved into the file the link
+// names; the link stays a link.
+TEST_F(MelodyFile, ASaveThroughALinkReplacesTheLinkedFile) {
+  std::filesystem::create_directory(file("store"));
+  kttest::writeFile(file("store/tune.snd"), fileBytes({{440, 250, 418, 428}}));
+  std::filesystem::create_symlink("store/tune.snd", file("KTLINK.SND"));
+  table.fileName = "KTLINK.SND";
+  table.notes[1] = {880, 100, 396, 435};
+  ASSERT_FALSE(melody::saveMelody(table));
+  EXPECT_TRUE(std::filesystem::is_symlink(file("KTLINK.SND")));
+  EXPECT_EQ(kttest::readFile(file("store/tune.snd")), fileBytes({{880, 100, 396, 435}}));
+}
