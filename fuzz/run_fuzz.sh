@@ -2,7 +2,9 @@
 # Runs one fuzz target for a bounded time from the seed corpus in the
 # repository. New inputs go to a working corpus, temporary unless
 # KT_FUZZ_CORPUS names one to keep, so the repository is never changed; a
-# crash is kept in the artifact directory.
+# crash is kept in the artifact directory. An input that runs a minute is a
+# hang: the slowest honest ones (thousands of prints of 600 notes) take ten
+# seconds.
 #   run_fuzz.sh TARGET SEED_CORPUS SECONDS ARTIFACT_DIR [libFuzzer flags...]
 set -euo pipefail
 target=$1 seeds=$2 seconds=$3 artifacts=$4
@@ -20,5 +22,5 @@ else
 fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-"$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+"$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$@" "$work" "$seeds"

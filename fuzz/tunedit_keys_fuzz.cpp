@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned start = data[0] & 3;
   drive::Feed feed;
   feed.patience = kPatience[data[0] >> 5];
+  feed.waitBudget = 5000;  // a few whole melodies played, not thousands
   const std::string faults = fault((data[0] >> 2) & 7, data[1] + 1u);
   size_t at = 2;
   std::vector<std::string> args;

@@ -60,8 +60,9 @@ class CheckingBackend final : public kt::Backend {
 
   bool keyWaiting() override {
     if (g_feed->next >= g_feed->size) ranOut();
-    if (waitsLeft_ == 0) return true;
+    if (waitsLeft_ == 0 || g_feed->waitBudget == 0) return true;
     --waitsLeft_;
+    --g_feed->waitBudget;
     return false;
   }
 
