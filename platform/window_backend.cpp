@@ -22,6 +22,14 @@
 #include "platform/png_writer.h"
 #include "platform/window_keys.h"
 
+// Last, for its macros; None would take the key table's Modifier::None.
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#undef None
+#define KT_HAVE_XLIB 1
+#endif
+
 namespace kt {
 
 // --- keys ---------------------------------------------------------------------
@@ -149,6 +157,38 @@ constexpr size_t kAudioPendingMax = kAudioRate;         // a second late is a lo
 constexpr int64_t kClockSlack = 50 * kMs;  // a wait this late behind the clock restarts it
 constexpr int kKeyBufferSize = 256;
 
+#ifdef KT_HAVE_XLIB
+// SDL 2.26 ends its wait for events by sending the window a client message
+// over a second X connection. When the key that ends the program came in
+// during such a wait, the message can reach the server after the window has
+// been destroyed; the server's BadWindow answer comes up when SDL closes that
+// connection, and Xlib's default handler then ends the program with status 1
+// (or a crash in the exit handlers) instead of the program's own status.
+// That one error is harmless and swallowed; all others go on as before.
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFn g_previousXErrorHandler = nullptr;
+
+int passOverLateWakeup(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  return g_previousXErrorHandler ? g_previousXErrorHandler(display, e) : 0;
+}
+
+// Before SDL's video starts, so that SDL's own handler, which passes on to
+// the one it found, passes on to this one, and puts it back when it ends.
+void guardXErrors() {
+  static bool guarded = false;
+  if (guarded) return;
+  guarded = true;
+  void* x11 = SDL_LoadObject("libX11.so.6");  // the one SDL loads itself; kept loaded
+  if (!x11) return;
+  using SetHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
+  if (auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(x11, "XSetErrorHandler")))
+    g_previousXErrorHandler = set(passOverLateWakeup);
+}
+#else
+void guardXErrors() {}
+#endif
+
 bool driverChosenByUser(const char* driver) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (!chosen) return false;
@@ -249,6 +289,7 @@ bool WindowBackend::openScreen(std::string& error) {
   // the screen saver run.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  guardXErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return false;

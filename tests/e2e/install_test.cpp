@@ -137,7 +137,9 @@ TEST_F(Installed, EditorsRunFromThePrefix) {
     ASSERT_TRUE(snaps[0].ok() && snaps[1].ok()) << program;
     EXPECT_EQ(snaps[0].pixels, snaps[1].pixels) << program;
     EXPECT_EQ(saved[0], saved[1]) << program;
-    if (program == "tunedit") EXPECT_EQ(saved[1].size(), 8u) << "the installed tunedit saved no note";
+    if (program == "tunedit") {
+      EXPECT_EQ(saved[1].size(), 8u) << "the installed tunedit saved no note";
+    }
   }
 }
 

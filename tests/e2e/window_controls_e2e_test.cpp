@@ -72,7 +72,9 @@ TEST_P(CloseButton, EndsTheProgramWithStatusZero) {
   Child program;
   ASSERT_NO_FATAL_FAILURE(launch(program, c.program, args, {{"KT_SEED", "7"}}));
   const kttest::Screen before = unscaledShot();
-  if (*c.keys) ASSERT_NO_FATAL_FAILURE(type(c.keys));
+  if (*c.keys) {
+    ASSERT_NO_FATAL_FAILURE(type(c.keys));
+  }
   switch (c.ready) {
     case Ready::kAtOnce:
       break;
