@@ -173,20 +173,38 @@ int passOverLateWakeup(Display* display, XErrorEvent* e) {
   return g_previousXErrorHandler ? g_previousXErrorHandler(display, e) : 0;
 }
 
+// A lost connection to the X server (it ended, or the session did) ends the
+// program with status 1 at once. Xlib's own answer, exit() from inside the
+// failed call, ran the program's exit handlers into SDL_Quit, which spun on
+// the dead connection for good.
+bool g_displayLost = false;
+const char* g_displayUser = "ktsuite";
+
+[[noreturn]] int displayLost(Display*) {
+  g_displayLost = true;
+  std::fprintf(stderr, "%s: the connection to the display was lost\n", g_displayUser);
+  kt::terminate(1);
+}
+
 // Before SDL's video starts, so that SDL's own handler, which passes on to
 // the one it found, passes on to this one, and puts it back when it ends.
-void guardXErrors() {
+void guardXErrors(const char* programName) {
   static bool guarded = false;
   if (guarded) return;
   guarded = true;
+  g_displayUser = programName;
   void* x11 = SDL_LoadObject("libX11.so.6");  // the one SDL loads itself; kept loaded
   if (!x11) return;
   using SetHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
   if (auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(x11, "XSetErrorHandler")))
     g_previousXErrorHandler = set(passOverLateWakeup);
+  using IOHandlerFn = int (*)(Display*);
+  using SetIOHandler = IOHandlerFn (*)(IOHandlerFn);
+  if (auto set = reinterpret_cast<SetIOHandler>(SDL_LoadFunction(x11, "XSetIOErrorHandler"))) set(displayLost);
 }
 #else
-void guardXErrors() {}
+constexpr bool g_displayLost = false;
+void guardXErrors(const char*) {}
 #endif
 
 bool driverChosenByUser(const char* driver) {
@@ -289,7 +307,7 @@ bool WindowBackend::openScreen(std::string& error) {
   // the screen saver run.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  guardXErrors();
+  guardXErrors(name_.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return false;
@@ -714,10 +732,12 @@ void WindowBackend::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   if (audio_) {
-    if (!closedByUser_) drainAudio();
+    if (!closedByUser_ && !g_displayLost) drainAudio();
     SDL_CloseAudioDevice(audio_);
     audio_ = 0;
   }
+  // Without the display, any call of SDL's video would try the dead connection.
+  if (g_displayLost) return;
   if (window_) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;

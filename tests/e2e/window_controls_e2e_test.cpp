@@ -108,6 +108,23 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"TuneditPlayingTheMelody", "tunedit", "c", Ready::kScreenChanged}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// When the X server goes away (the session ends), the editors end at once
+// with status 1 and say why, instead of hanging on the dead connection.
+class LostDisplay : public WindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LostDisplay, EndsTheProgram) {
+  const std::string program = GetParam();
+  copyExamples(dir_.path());
+  Child child;
+  ASSERT_NO_FATAL_FAILURE(launch(child, program, program == "tunedit" ? std::vector<std::string>{"DEMO"}
+                                                                      : std::vector<std::string>{}));
+  x_.stopServer();
+  EXPECT_EQ(exitStatus(child, 5s), 1) << errors(program);
+  EXPECT_NE(errors(program).find("connection to the display was lost"), std::string::npos) << errors(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, LostDisplay, testing::Values("paint", "tunedit"));
+
 // The window's keys, in the freehand pen with thick lines: a key that
 // reached the pen would draw a thick dot at the cursor.
 class WindowKeys : public WindowTest {};

@@ -229,6 +229,13 @@ bool XSession::start(std::string& error) {
   return true;
 }
 
+void XSession::stopServer() {
+  wm_.stop();
+  if (x_) XCloseDisplay(dpy(x_));
+  x_ = nullptr;
+  xvfb_.stop();
+}
+
 bool XSession::startWindowManager(std::string& error) {
   const std::string exe = findOnPath("evilwm");
   if (exe.empty()) {

@@ -79,6 +79,8 @@ class XSession {
   // screen. False when there is none.
   bool startWindowManager(std::string& error);
   const std::string& display() const { return display_; }
+  // Ends the X server, as a session that closes does.
+  void stopServer();
   pid_t serverPid() const { return xvfb_.pid(); }
 
   // Starts a program on this display; stdout and stderr go to files in cwd.
