@@ -321,6 +321,14 @@ TEST_F(RealWindow, DeliversKeysAndShowsTheFramebuffer) {
 // Characters come from text input in code page 437; Alt and Ctrl letters,
 // Shift+Tab and the keypad with Num Lock off come from key-downs, one code each.
 TEST_F(RealWindow, TextAndCombinationsGiveOneCodeEach) {
+  // Letters outside the server's keymap make xdotool remap a key while it
+  // types, and a client may take the first such press with the old map. Put
+  // them in the keymap first, so that every press means what it says.
+  const std::string xmodmap = findProgram("xmodmap");
+  ASSERT_FALSE(xmodmap.empty()) << "xmodmap is not installed (apt-get install x11-xserver-utils)";
+  const kttest::RunResult mapped =
+      x(xmodmap, {"-e", "keycode 250 = ntilde Ntilde", "-e", "keycode 251 = aacute Aacute"});
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
   Probe probe;
   ASSERT_NO_FATAL_FAILURE(startProbe(probe, {"keys"}));
   const kttest::RunResult typed =
