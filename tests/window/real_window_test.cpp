@@ -331,11 +331,25 @@ TEST_F(RealWindow, TextAndCombinationsGiveOneCodeEach) {
   ASSERT_EQ(mapped.status, 0) << mapped.err;
   Probe probe;
   ASSERT_NO_FATAL_FAILURE(startProbe(probe, {"keys"}));
-  const kttest::RunResult typed =
-      xdotool({"key", "ntilde", "aacute", "alt+x", "ctrl+a", "shift+Tab", "KP_Home", "Return", "BackSpace", "Escape"});
-  ASSERT_EQ(typed.status, 0) << typed.err;
-  const std::vector<std::string> want{"164", "160", "0", "45", "1", "0", "15", "0", "71", "13", "8", "27"};
-  EXPECT_EQ(linesUntilExit(probe), want);
+  // A plain letter first: once it has come back, the window has the focus
+  // and text input runs, however loaded the machine is.
+  ASSERT_EQ(xdotool({"key", "z"}).status, 0);
+  ASSERT_TRUE(probe.waitFor("122", 10000)) << "the first key never arrived: " << probe.errors();
+  // One key at a time, each answered before the next is sent.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
+      {"ntilde", {"164"}},     {"aacute", {"160"}}, {"alt+x", {"0", "45"}}, {"ctrl+a", {"1"}},
+      {"shift+Tab", {"0", "15"}}, {"KP_Home", {"0", "71"}}, {"Return", {"13"}}, {"BackSpace", {"8"}}};
+  for (const auto& [key, bytes] : cases) {
+    SCOPED_TRACE(key);
+    const kttest::RunResult typed = xdotool({"key", key});
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    std::vector<std::string> got;
+    std::string line;
+    while (got.size() < bytes.size() && probe.readLine(line, 10000)) got.push_back(line);
+    EXPECT_EQ(got, bytes);
+  }
+  ASSERT_EQ(xdotool({"key", "Escape"}).status, 0);
+  EXPECT_EQ(linesUntilExit(probe), std::vector<std::string>{"27"});
   EXPECT_EQ(probe.waitExit(5000), 0) << probe.errors();
 }
 
