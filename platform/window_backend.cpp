@@ -2,6 +2,7 @@
 // number, the keyboard as DOS-style key-buffer bytes, the program clock in
 // real time, and the speaker's samples on an SDL audio queue.
 #include <SDL.h>
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -678,21 +679,51 @@ void WindowBackend::takeSamples(const std::vector<int16_t>& samples) {
   pending_.insert(pending_.end(), samples.begin(), samples.end());
 }
 
+namespace {
+
+// Holds back what the sound libraries write on stderr while a device is
+// opened: ALSA prints a page of its own errors on a machine without a sound
+// card, and the one line below already says what failed.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
 void WindowBackend::openAudio() {
   audioTried_ = true;
   std::string reason;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    reason = SDL_GetError();
-  } else {
-    SDL_AudioSpec want{};
-    want.freq = kAudioRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (!audio_) {
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       reason = SDL_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      SDL_AudioSpec want{};
+      want.freq = kAudioRate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+      if (!audio_) {
+        reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      }
     }
   }
   if (!audio_) {

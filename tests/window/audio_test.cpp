@@ -4,6 +4,7 @@
 // card may, so that the queue stays full and the last tone must be drained.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -59,6 +60,15 @@ TEST(WindowAudio, WithoutADeviceSaysSoOnceAndGoesOn) {
   for (size_t at = r.err.find("no audio device"); at != std::string::npos; at = r.err.find("no audio device", at + 1))
     ++lines;
   EXPECT_EQ(lines, 1u) << r.err;
+}
+
+// On a machine whose default driver finds no device (no sound card, as on CI),
+// the one notice is all that stderr gets: the sound libraries' own lines are held back.
+TEST(WindowAudio, WithoutASoundCardStderrHoldsOnlyTheNotice) {
+  const kttest::RunResult r = runTones({});
+  EXPECT_EQ(r.status, 0);
+  if (r.err.find("no audio device") == std::string::npos) GTEST_SKIP() << "a sound device opened here";
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace
