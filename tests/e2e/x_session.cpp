@@ -204,22 +204,12 @@ bool XSession::start(std::string& error) {
                                     "tcp", "-noreset"},
                                    {}, "", "/dev/null", "/dev/null");
   close(fds[1]);
-  std::string number;
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (started && number.find('\n') == std::string::npos && Clock::now() < deadline) {
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char buf[32];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n <= 0) break;
-    number.append(buf, static_cast<size_t>(n));
-  }
-  close(fds[0]);
-  if (number.find('\n') == std::string::npos) {
+  const std::string number = started ? kttest::readOneLine(fds[0], 20) : (close(fds[0]), std::string());
+  if (number.empty()) {
     error = "Xvfb did not start";
     return false;
   }
-  display_ = ":" + number.substr(0, number.find('\n'));
+  display_ = ":" + number;
   XSetErrorHandler(countError);
   x_ = XOpenDisplay(display_.c_str());
   if (!x_) {

@@ -45,6 +45,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Reads from fd until a line end or the timeout; the line without its end,
+// or "" when none came (an X server's -displayfd answer, say). Closes fd.
+std::string readOneLine(int fd, int timeoutSeconds);
+
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
