@@ -37,7 +37,7 @@ Backend& backend();
 // Replaces the backend (startPlatform sets it; tests may put their own).
 void setBackend(std::unique_ptr<Backend> b);
 
-// The SDL2 window backend (window_backend.cpp). It opens the window only at
+// The SDL2 window backend (backends/window_backend.cpp). It opens the window only at
 // openScreen and the audio device only when the first samples come, so a
 // program without graphics (the player) gets sound without a window.
 std::unique_ptr<Backend> makeWindowBackend(const char* programName);

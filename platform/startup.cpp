@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless_backend.h"
 #include "platform/keyscript.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/bgi.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/readkey.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/keymap.h"
-#include "platform/window_keys.h"
+#include "platform/backends/window_keys.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "platform/window_keys.h"
+#include "platform/backends/window_keys.h"
 
 // Last, for its macros; None would take the key table's Modifier::None.
 #if __has_include(<X11/Xlib.h>)
