@@ -61,8 +61,10 @@ KeyDown keyDown(const KeyEvent& e) {
   if (e.meta) return {};  // the desktop's and the browser's shortcuts
 
   // AltGr arrives as Ctrl+Alt on some systems: a character it makes is text.
+  // Letters and digits stay Ctrl+Alt combinations.
   const char32_t c = singleCharacter(e.key);
-  const bool altGrText = e.ctrl && e.alt && c >= 128;
+  const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  const bool altGrText = e.ctrl && e.alt && c > ' ' && c != 127 && !letterOrDigit;
   const bool ctrl = e.ctrl && !altGrText, alt = e.alt && !altGrText;
 
   std::string name;
