@@ -572,6 +572,8 @@
   }
 
   function start() {
+    // A link that differs only after the # does not load the page again by itself.
+    window.addEventListener('hashchange', () => location.reload());
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     if (!app) {
       showLanding();
