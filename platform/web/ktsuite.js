@@ -502,7 +502,10 @@
     });
     $('fullscreen').addEventListener('click', () => {
       const stage = $('stage');
-      if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+      if (!stage.requestFullscreen) return;
+      // In full screen the keyboard lock lets the program have Escape and
+      // Ctrl+W too (holding Escape still leaves full screen).
+      stage.requestFullscreen().then(() => navigator.keyboard && navigator.keyboard.lock()).catch(() => {});
       canvas.focus();
     });
     setInterval(refreshPanel, 1000);
