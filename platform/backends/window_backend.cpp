@@ -2,7 +2,6 @@
 // number, the keyboard as DOS-style key-buffer bytes, the program clock in
 // real time, and the speaker's samples on an SDL audio queue.
 #include <SDL.h>
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "platform/backends/window_audio.h"
 #include "platform/backends/window_keys.h"
 
 // Last, for its macros; None would take the key table's Modifier::None.
@@ -152,9 +152,6 @@ int64_t nowNs() {
 }
 
 constexpr int64_t kMs = 1'000'000;
-constexpr int kAudioRate = 48000;
-constexpr size_t kAudioAhead = kAudioRate * 50 / 1000;  // samples queued ahead of the clock
-constexpr size_t kAudioPendingMax = kAudioRate;         // a second late is a lost cause
 constexpr int64_t kClockSlack = 50 * kMs;  // a wait this late behind the clock restarts it
 constexpr int kKeyBufferSize = 256;
 
@@ -224,7 +221,8 @@ bool driverChosenByUser(const char* driver) {
 
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(const char* programName) : name_(programName && *programName ? programName : "ktsuite") {}
+  explicit WindowBackend(const char* programName)
+      : name_(programName && *programName ? programName : "ktsuite"), audio_(name_) {}
   ~WindowBackend() override { shutdown(); }
 
   bool openScreen(std::string& error) override;
@@ -234,9 +232,7 @@ class WindowBackend final : public Backend {
   bool keyWaiting() override;
   void wait(uint16_t ms, const std::vector<int16_t>& samples) override;
   void shutdown() override;
-  // Until the first tone the device is not known; once it failed, the
-  // samples need not be rendered.
-  bool playsSound() const override { return !audioTried_ || audio_ != 0; }
+  bool playsSound() const override { return audio_.wanted(); }
 
  private:
   // Frames of the display: presents happen at most once in each.
@@ -256,12 +252,6 @@ class WindowBackend final : public Backend {
 
   void pushBytes(const std::string& bytes);
   uint8_t popByte();
-
-  void takeSamples(const std::vector<int16_t>& samples);
-  void openAudio();
-  void feedAudio();
-  size_t pendingSamples() const { return pending_.size() - pendingHead_; }
-  void drainAudio();
 
   std::string name_;
 
@@ -289,10 +279,7 @@ class WindowBackend final : public Backend {
   int64_t clockTarget_ = 0;  // where the program clock stands, in real time
   bool clockRunning_ = false;
 
-  SDL_AudioDeviceID audio_ = 0;
-  bool audioTried_ = false;
-  std::vector<int16_t> pending_;  // samples not yet handed to the audio queue
-  size_t pendingHead_ = 0;
+  WindowAudio audio_;
 
   bool closedByUser_ = false;
   bool shutDown_ = false;
@@ -379,7 +366,7 @@ void WindowBackend::screenChanged() {
     pumpEvents();
     presentIfDue(now);
     drawStart_ = now;
-    feedAudio();
+    audio_.feed();
   }
 }
 
@@ -597,7 +584,7 @@ uint8_t WindowBackend::readByte() {
     pumpEvents();
     const int64_t now = nowNs();
     presentIfDue(now);
-    feedAudio();
+    audio_.feed();
     if (keyCount_ > 0) {
       drawStart_ = -1;
       return popByte();
@@ -609,7 +596,7 @@ uint8_t WindowBackend::readByte() {
     }
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);
-    if (audio_ && pendingSamples() > 0) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
     if (deadline == INT64_MAX) {
       SDL_Event e;
       if (SDL_WaitEvent(&e)) handleEvent(e);
@@ -628,7 +615,7 @@ bool WindowBackend::keyWaiting() {
     pumpEvents();
   }
   presentIfDue(nowNs());
-  feedAudio();
+  audio_.feed();
   lastWasTest_ = true;
   drawnSinceTest_ = false;
   drawStart_ = -1;
@@ -639,7 +626,7 @@ bool WindowBackend::keyWaiting() {
 
 void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   lastWasTest_ = false;
-  takeSamples(samples);
+  audio_.take(samples);
   int64_t now = nowNs();
   // The clock runs on from where the last wait ended, so the time spent
   // between waits does not add up over a melody; after a longer pause
@@ -651,122 +638,20 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
     pumpEvents();
     now = nowNs();
     presentIfDue(now);
-    feedAudio();
+    audio_.feed();
     if (now >= clockTarget_) break;
     int64_t deadline = clockTarget_;
     if (window_ && dirty_) deadline = std::min(deadline, nextFrameStart(now));
-    if (audio_ && pendingSamples() > 0) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
     sleepUntil(deadline);
   }
   drawStart_ = -1;
 }
 
-void WindowBackend::takeSamples(const std::vector<int16_t>& samples) {
-  if (samples.empty()) return;
-  if (!audio_) {
-    if (audioTried_) return;  // no device: silent, with the timing kept
-    if (std::all_of(samples.begin(), samples.end(), [](int16_t v) { return v == 0; })) return;
-    openAudio();
-    if (!audio_) return;
-  }
-  // What earlier waits left unqueued is late already; the new samples are
-  // the tone that starts now, however long it lasts, and are never dropped.
-  if (pendingSamples() > kAudioPendingMax) pendingHead_ = pending_.size() - kAudioPendingMax;
-  if (pendingHead_ > 0 && pendingHead_ >= pending_.size() / 2) {
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingHead_));
-    pendingHead_ = 0;
-  }
-  pending_.insert(pending_.end(), samples.begin(), samples.end());
-}
-
-namespace {
-
-// Holds back what the sound libraries write on stderr while a device is
-// opened: ALSA prints a page of its own errors on a machine without a sound
-// card, and the one line below already says what failed.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
-
-}  // namespace
-
-void WindowBackend::openAudio() {
-  audioTried_ = true;
-  std::string reason;
-  {
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      reason = SDL_GetError();
-    } else {
-      SDL_AudioSpec want{};
-      want.freq = kAudioRate;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = 512;
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-      if (!audio_) {
-        reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      }
-    }
-  }
-  if (!audio_) {
-    std::fprintf(stderr, "%s: no audio device (%s); going on without sound\n", name_.c_str(), reason.c_str());
-    return;
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
-// Keeps the audio queue a few tens of milliseconds ahead, no more, so that
-// what is heard stays with what is drawn.
-void WindowBackend::feedAudio() {
-  if (!audio_ || pendingSamples() == 0) return;
-  const size_t queued = SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t);
-  if (queued >= kAudioAhead) return;
-  const size_t n = std::min(pendingSamples(), kAudioAhead - queued);
-  SDL_QueueAudio(audio_, pending_.data() + pendingHead_, static_cast<Uint32>(n * sizeof(int16_t)));
-  pendingHead_ += n;
-  if (pendingHead_ == pending_.size()) {
-    pending_.clear();
-    pendingHead_ = 0;
-  }
-}
-
-void WindowBackend::drainAudio() {
-  if (pendingSamples() > 0)
-    SDL_QueueAudio(audio_, pending_.data() + pendingHead_, static_cast<Uint32>(pendingSamples() * sizeof(int16_t)));
-  pending_.clear();
-  pendingHead_ = 0;
-  const int64_t queuedNs = static_cast<int64_t>(SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t)) * 1'000'000'000 / kAudioRate;
-  const int64_t deadline = nowNs() + std::min<int64_t>(queuedNs + 200 * kMs, 3000 * kMs);
-  while (SDL_GetQueuedAudioSize(audio_) > 0 && nowNs() < deadline) SDL_Delay(5);
-  SDL_Delay(60);  // the device's own buffer
-}
-
 void WindowBackend::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  if (audio_) {
-    if (!closedByUser_ && !g_displayLost) drainAudio();
-    SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
-  }
+  audio_.close(!closedByUser_ && !g_displayLost);
   // Without the display, any call of SDL's video would try the dead connection.
   if (g_displayLost) return;
   if (window_) {
