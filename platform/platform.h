@@ -3,6 +3,7 @@
 // command line and random numbers. Nothing here exposes SDL.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,18 +50,18 @@ struct IoError {
 // The destination is opened at the first byte. Returns the first failure.
 IoError printerWrite(std::string_view bytes);
 
-// --- record files of 8 bytes in the current directory -----------------------
-constexpr int kRecordSize = 8;
-
+// --- record files in the current directory -----------------------------------
+// Files read and written as sequences of records of the size the caller gives.
 struct RecordReader {
   int fd = -1;
   bool eof = false;
 };
 bool openRecordFile(const std::string& name, RecordReader& file);  // read only
 bool endOfFile(RecordReader& file);
-// Reads the next record; returns the number of bytes read, 8 for a whole
-// record, less at the end of the file (those bytes are in rec[0..n-1]).
-int readRecord(RecordReader& file, uint8_t (&rec)[kRecordSize]);
+// Reads the next record into rec; returns the number of bytes read,
+// rec.size() for a whole record, less at the end of the file (those bytes
+// are in rec[0..n-1]).
+int readRecord(RecordReader& file, std::span<uint8_t> rec);
 void closeRecordFile(RecordReader& file);
 
 // Creating a file replaces an existing one atomically: records go to a
@@ -73,7 +74,7 @@ struct RecordWriter {
   int recordsWritten = 0;
 };
 IoError createRecordFile(const std::string& name, RecordWriter& file);
-IoError writeRecord(RecordWriter& file, const uint8_t (&rec)[kRecordSize]);
+IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec);
 IoError commitRecordFile(RecordWriter& file);  // flush, rename, flush the directory
 void abandonRecordFile(RecordWriter& file);    // removes the temporary file
 bool fileExists(const std::string& name);

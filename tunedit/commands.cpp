@@ -8,6 +8,7 @@
 #include "platform/readkey.h"
 #include "tunedit/editor_screen.h"
 #include "tunedit/listing.h"
+#include "tunedit/naming.h"
 
 namespace tunedit {
 
@@ -144,10 +145,10 @@ void playCurrentNote(EditorState& s) {
 // A failed save keeps the editor and the melody in memory; the earlier file
 // stays whole, since the file is replaced only when complete.
 void save(EditorState& s) {
-  s.statusMessage = melody::cutText("\x08 \x1b " + s.melody.fileName);
+  s.statusMessage = cutText("\x08 \x1b " + s.melody.fileName);
   if (kt::IoError e = melody::saveMelody(s.melody)) {
     std::fprintf(stderr, "tunedit: %s\n", e.text.c_str());
-    s.statusMessage = melody::cutText("No se pudo grabar " + s.melody.fileName);
+    s.statusMessage = cutText("No se pudo grabar " + s.melody.fileName);
     beep();
   }
 }
@@ -197,7 +198,7 @@ void playMelody(EditorState& s) {
 
 void changeFile(EditorState& s) {
   bgi::ClearViewPort();
-  melody::newFileName(s.melody);
+  newFileName(s.melody);
   melody::resetTable(s.melody);
   drawEditorScreen(s);
   s.currentNote = 1;
@@ -212,7 +213,7 @@ void startUp(EditorState& s) {
     melody::loadMelody(s.melody, kt::paramStr(1));
     for (int n = 1; n <= melody::kNoteSlots; ++n) plotNote(s, static_cast<int16_t>(n));
   } else {
-    melody::newFileName(s.melody);
+    newFileName(s.melody);
     melody::resetTable(s.melody);
   }
   drawEditorScreen(s);
