@@ -29,6 +29,43 @@ void setTerminateHook(TerminateHook hook);
 uint8_t readKeyByte();  // blocking
 bool keyPressed();      // is a byte waiting? Leaves it in the buffer.
 
+using KeyCode = uint8_t;
+
+// The key reader of both editors. Blocks until a key is available and
+// returns its code: the character code of an ordinary key, or the scan code
+// that follows the 0 byte of an extended key. The two share one byte, so a
+// scan code acts as the character with the same code (Up, 72, is "H").
+KeyCode readKey();
+
+// The codes readKey gives for the keys the programs name: characters for
+// Enter and Escape, scan codes for the rest.
+namespace key {
+constexpr KeyCode kEnter = 13;
+constexpr KeyCode kEscape = 27;
+constexpr KeyCode kF1 = 59;
+constexpr KeyCode kF2 = 60;
+constexpr KeyCode kF3 = 61;
+constexpr KeyCode kF4 = 62;
+constexpr KeyCode kF5 = 63;
+constexpr KeyCode kF6 = 64;
+constexpr KeyCode kF7 = 65;
+constexpr KeyCode kF8 = 66;
+constexpr KeyCode kF9 = 67;
+constexpr KeyCode kF10 = 68;
+constexpr KeyCode kHome = 71;
+constexpr KeyCode kUp = 72;
+constexpr KeyCode kPageUp = 73;
+constexpr KeyCode kLeft = 75;
+constexpr KeyCode kRight = 77;
+constexpr KeyCode kEnd = 79;
+constexpr KeyCode kDown = 80;
+constexpr KeyCode kPageDown = 81;
+constexpr KeyCode kInsert = 82;
+constexpr KeyCode kDelete = 83;
+constexpr KeyCode kF11 = 133;
+constexpr KeyCode kF12 = 134;
+}  // namespace key
+
 // --- speaker and clock ------------------------------------------------------
 void sound(uint16_t hz);  // 18 Hz or less is ignored
 void noSound();

@@ -15,9 +15,9 @@ namespace {
 
 using melody::NoteRecord;
 
-constexpr uint16_t kCopyKeys[] = {65, 97};
-constexpr uint16_t kSaveKeys[] = {81, 113};
-constexpr uint16_t kChangeFileKey = 111;
+constexpr uint16_t kCopyKeys[] = {'A', 'a'};
+constexpr uint16_t kSaveKeys[] = {'Q', 'q'};
+constexpr uint16_t kChangeFileKey = 'o';
 
 template <size_t N>
 bool isOneOf(uint16_t key, const uint16_t (&keys)[N]) {

@@ -27,7 +27,6 @@
 #include "platform/bgi.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/platform.h"
-#include "platform/readkey.h"
 
 namespace {
 
