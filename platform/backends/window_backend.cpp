@@ -17,6 +17,7 @@
 #include "platform/backend.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/ega_palette.h"
 #include "platform/png_writer.h"
 #include "platform/backends/window_audio.h"
 #include "platform/backends/window_keys.h"

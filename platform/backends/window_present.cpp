@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/png_writer.h"
+#include "platform/ega_palette.h"
 
 namespace kt {
 
