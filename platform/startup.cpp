@@ -41,7 +41,7 @@ std::string oneLine(const std::string& text) {
 }
 
 [[noreturn]] void refuse(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", g_programName, oneLine(message).c_str());
+  errorLine(oneLine(message));
   terminate(2);
 }
 
@@ -96,6 +96,8 @@ void finishPlatform() {
   closeWav();
   closeSoundLog();
 }
+
+const char* programName() { return g_programName; }
 
 void setTerminateHook(TerminateHook hook) { g_hook = hook; }
 
