@@ -21,7 +21,7 @@ namespace {
 
 TerminateHook g_hook = nullptr;
 bool g_finished = false;
-const char* g_programName = "ktsuite";
+std::string g_programName = "ktsuite";  // a copy: starters may pass a temporary
 
 // The refusal stays one line whatever the value it quotes holds: control
 // characters are shown as escapes.
@@ -97,7 +97,7 @@ void finishPlatform() {
   closeSoundLog();
 }
 
-const char* programName() { return g_programName; }
+const char* programName() { return g_programName.c_str(); }
 
 void setTerminateHook(TerminateHook hook) { g_hook = hook; }
 
