@@ -264,10 +264,16 @@ void commandLoop(EditorState& s) {
   }
 }
 
-void exitEditor() {
+int exitEditor() {
   bgi::ClearViewPort();
   bgi::RestoreCrtMode();
-  kt::terminate(0);
+  return 0;
+}
+
+int runEditor(EditorState& s) {
+  startUp(s);
+  commandLoop(s);
+  return exitEditor();
 }
 
 }  // namespace tunedit
