@@ -22,6 +22,7 @@ add_library(kt_platform STATIC
   sound_log.cpp
   speaker.cpp
   startup.cpp
+  backends/browser_audio.cpp
   backends/browser_backend.cpp
   backends/browser_keys.cpp
   backends/browser_png.cpp
