@@ -34,6 +34,10 @@ target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals)
 set(KT_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/backends/browser_library.js)
 target_link_options(kt_platform PUBLIC
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['kt_page_sleep']"
+  # The standard library and the C library's internals never sleep (no
+  # callbacks into the programs pass through them), so Asyncify need not
+  # instrument them: a fifth of the download.
+  "-sASYNCIFY_REMOVE=['std::*','*printf*']"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain']"
   "-sEXPORTED_FUNCTIONS=['_main','_kt_browser_keys_waiting','_kt_browser_screen_png','_malloc','_free']"
