@@ -222,6 +222,8 @@ void endInPage(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
   ::fsync(STDOUT_FILENO);  // the console's last line without a line end
+  // The ended program takes no more keys: F5 reloads the page again.
+  emscripten_set_keydown_callback("#screen", nullptr, false, nullptr);
   kt_page_ended(status);
   emscripten_force_exit(status);
   __builtin_unreachable();
