@@ -46,8 +46,12 @@ struct IoError {
 
 // --- printer ("LPT1") ---------------------------------------------------------
 // Bytes pass unchanged; every line feed hands the line over and flushes it.
-// The destination is opened at the first byte. Returns the first failure.
+// The destination is opened at the first byte of a job. Returns the first failure.
 IoError printerWrite(std::string_view bytes);
+// Ends the job: the destination is closed, and a printer command gets the end
+// of its input and is waited for. A command that fails (exit status other
+// than 0, ended by a signal) or leaves part of its input unread fails the job.
+IoError printerEndJob();
 
 // --- record files of 8 bytes in the current directory -----------------------
 constexpr int kRecordSize = 8;

@@ -152,9 +152,13 @@ void save(EditorState& s) {
   }
 }
 
+// Each listing is one print job, ended here: a spooler sends it at once, and
+// a printer command that fails shows at the listing it failed.
 void print(EditorState& s) {
   s.statusMessage = "Imprimir datos";
-  if (kt::IoError e = printListing(s)) {
+  kt::IoError e = printListing(s);
+  if (kt::IoError end = kt::printerEndJob(); !e) e = end;
+  if (e) {
     std::fprintf(stderr, "tunedit: %s\n", e.text.c_str());
     s.statusMessage = "No se pudo imprimir";
     beep();
