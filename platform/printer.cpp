@@ -33,6 +33,8 @@ struct Printer {
   // the pipe once the command has ended is what it left unread.
   int commandInput = -1;
   int commandEnded = -1;  // pidfd of the command, readable once it has ended
+  bool reaped = false;    // waited for already; its status is kept
+  int status = 0;
   IoError openError;     // why the destination could not be opened for this line
   bool triedThisLine = false;
   std::string line;      // bytes since the last line feed
@@ -129,12 +131,35 @@ bool waitForRoom() {
   return (fds[1].revents & POLLIN) == 0 && (fds[0].revents & POLLOUT) != 0;
 }
 
-// How a command's job went, from its exit status and what it left unread.
-IoError commandOutcome(int status) {
+// Waits for the command once; its exit status is kept.
+void reapCommand() {
+  Printer& p = g_printer;
+  if (p.child <= 0 || p.reaped) return;
+  while (waitpid(p.child, &p.status, 0) < 0 && errno == EINTR) {
+  }
+  p.reaped = true;
+}
+
+IoError failedStatus(int status) {
   if (WIFSIGNALED(status))
     return {EIO, describe() + " was ended by signal " + std::to_string(WTERMSIG(status))};
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
     return {EIO, describe() + " failed with exit status " + std::to_string(WEXITSTATUS(status))};
+  return {};
+}
+
+// A command that ended while it was being fed: its exit status tells why,
+// if it tells anything.
+IoError endedCommand() {
+  reapCommand();
+  if (IoError e = failedStatus(g_printer.status)) return e;
+  return closedInput();
+}
+
+// How a command's job went, from its exit status and what it left unread.
+IoError commandOutcome() {
+  reapCommand();
+  if (IoError e = failedStatus(g_printer.status)) return e;
   int unread = 0;
   if (::ioctl(g_printer.commandInput, FIONREAD, &unread) == 0 && unread > 0)
     return {EPIPE, describe() + " ended without reading the last " + std::to_string(unread) + " bytes"};
@@ -143,13 +168,13 @@ IoError commandOutcome(int status) {
 
 IoError writeAll(std::string_view bytes) {
   // A command that has ended takes nothing more, though its pipe might.
-  if (!bytes.empty() && commandHasEnded()) return closedInput();
+  if (!bytes.empty() && commandHasEnded()) return endedCommand();
   while (!bytes.empty()) {
     const ssize_t n = ::write(g_printer.fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
-        if (!waitForRoom()) return closedInput();
+        if (!waitForRoom()) return endedCommand();
         continue;
       }
       const int e = errno;
@@ -209,12 +234,10 @@ IoError printerEndJob() {
   p.triedThisLine = false;
   p.openError = {};
   if (p.child > 0) {
-    int status = 0;
-    while (waitpid(p.child, &status, 0) < 0 && errno == EINTR) {
-    }
-    IoError outcome = commandOutcome(status);
+    IoError outcome = commandOutcome();
     if (!e) e = outcome;
     p.child = -1;
+    p.reaped = false;
   }
   for (int* fd : {&p.commandInput, &p.commandEnded}) {
     if (*fd >= 0) ::close(*fd);
