@@ -22,6 +22,12 @@ void startPlatform(int argc, char** argv, const char* programName);
 using TerminateHook = void (*)(int status);  // must not return
 void setTerminateHook(TerminateHook hook);
 
+// One action that runs first when the program ends, however it ends: its own
+// terminate, the window's close button, the end of a key script. Setting it
+// again replaces it; it runs at most once.
+using EndAction = void (*)();
+void setEndAction(EndAction action);
+
 // --- keyboard ---------------------------------------------------------------
 // The DOS-style key buffer: an ordinary key is its code page 437 byte, an
 // extended key is 0 followed by its scan code.
@@ -52,6 +58,19 @@ IoError printerWrite(std::string_view bytes);
 // of its input and is waited for. A command that fails (exit status other
 // than 0, ended by a signal) or leaves part of its input unread fails the job.
 IoError printerEndJob();
+
+// --- recovery files -------------------------------------------------------------
+// A new file for what a program would otherwise lose at its end, in the
+// recovery folder: KT_RECOVERY_DIR if set, else in a window
+// $XDG_STATE_HOME/ktsuite/recovered (~/.local/state/ktsuite/recovered), made
+// if missing. Named stem + "-YYYYMMDD-HHMMSS" (local time) + extension, with
+// "-2", "-3" ... added while that is taken. No path and no error headless
+// without KT_RECOVERY_DIR.
+struct RecoveryFile {
+  std::string path;  // empty: nothing is to be written
+  IoError error;
+};
+RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extension);
 
 // --- record files of 8 bytes in the current directory -----------------------
 constexpr int kRecordSize = 8;

@@ -8,6 +8,7 @@
 #include "platform/readkey.h"
 #include "tunedit/editor_screen.h"
 #include "tunedit/listing.h"
+#include "tunedit/recovery.h"
 
 namespace tunedit {
 
@@ -149,7 +150,9 @@ void save(EditorState& s) {
     std::fprintf(stderr, "tunedit: %s\n", e.text.c_str());
     s.statusMessage = melody::cutText("No se pudo grabar " + s.melody.fileName);
     beep();
+    return;
   }
+  markSaved(s);
 }
 
 // Each listing is one print job, ended here: a spooler sends it at once, and
@@ -199,10 +202,14 @@ void playMelody(EditorState& s) {
   }
 }
 
+// The melody dropped here goes to a recovery file when it has unsaved edits,
+// as it would at the end of the program.
 void changeFile(EditorState& s) {
+  recoverUnsavedEdits(s);
   bgi::ClearViewPort();
   melody::newFileName(s.melody);
   melody::resetTable(s.melody);
+  markSaved(s);
   drawEditorScreen(s);
   s.currentNote = 1;
   s.editMode = kFrequencyMode;
@@ -219,6 +226,7 @@ void startUp(EditorState& s) {
     melody::newFileName(s.melody);
     melody::resetTable(s.melody);
   }
+  markSaved(s);
   drawEditorScreen(s);
   s.lastKey = 0;
   s.currentNote = 1;
