@@ -88,6 +88,10 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
       out.printerPath = s;
     }
   }
+  if (const char* v = lookup("KT_RECOVERY_DIR")) {
+    if (!*v) return "KT_RECOVERY_DIR is empty: give the folder for recovery files";
+    out.recoveryDir = v;
+  }
   if (const char* v = lookup("KT_FAULT")) {
     if (std::string e = parseFaults(v, out.faults); !e.empty()) return e;
   }

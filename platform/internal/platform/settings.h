@@ -30,6 +30,7 @@ struct Settings {
   bool printerIsCommand = false;
   std::string printerPath = "LPT1.TXT";
   std::vector<std::string> printerCommand;  // program and its arguments
+  std::string recoveryDir;  // empty: the user's state folder in a window, none headless
   Faults faults;
 };
 
