@@ -38,7 +38,7 @@ build: configure
 # `make build` made keeps them.
 programs: deps-run
 	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target paint tunedit tuneplay
+	@cmake --build $(BUILD) -j $(JOBS) --target paint tunedit tuneplay ktsuite_dist
 
 # The programs run in $(RUN_DIR), filled with copies of examples/ the first time.
 run: programs
