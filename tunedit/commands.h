@@ -7,8 +7,6 @@
 
 namespace tunedit {
 
-constexpr uint16_t kEscape = 27;
-
 void beep();
 void playNote(const EditorState& s, int16_t n);
 void playMelody(EditorState& s);

@@ -22,11 +22,7 @@ void playArgument(Player& p, const std::string& namePart) {
 }
 
 void playRecords(Player& p) {
-  while (!kt::endOfFile(p.file)) {
-    uint8_t rec[kt::kRecordSize];
-    // Trailing bytes that make no whole record are not played.
-    if (kt::readRecord(p.file, rec) < kt::kRecordSize) break;
-    p.note = melody::decodeRecord(rec);
+  while (melody::readNote(p.file, p.note)) {
     // The speaker and the clock take the stored values as unsigned 16 bits.
     kt::sound(static_cast<uint16_t>(p.note.frequency));
     kt::delay(static_cast<uint16_t>(p.note.duration));

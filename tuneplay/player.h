@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
 
 namespace tuneplay {
 
