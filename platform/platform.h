@@ -79,6 +79,9 @@ void delay(uint16_t ms);  // 0 returns at once
 // --- console ------------------------------------------------------------------
 void consoleWrite(std::string_view text);  // standard output, no line end added
 void clearTextScreen();
+// One line on standard error, after the program's name ("tunedit: text"):
+// what went wrong outside the screen, such as a failed save's reason.
+void errorLine(std::string_view text);
 
 // --- errors of files and printer --------------------------------------------
 struct IoError {
