@@ -16,6 +16,11 @@ namespace kt {
 // and names Print Screen pictures.
 void startPlatform(int argc, char** argv, const char* programName);
 
+// Called before startPlatform: a first argument of exactly --help prints
+// helpText, --version prints "<programName> (ktsuite) <version>"; either ends
+// the program with status 0. Any other command line returns at once.
+void answerStandardOptions(int argc, char** argv, const char* programName, std::string_view helpText);
+
 // Ends the program with the given status, after closing what the platform
 // holds open (sound files are finished). Tests and fuzzers may replace the
 // final step; the default calls std::exit.
