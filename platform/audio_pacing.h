@@ -26,6 +26,11 @@ class AudioPacing {
   // How many pending samples to hand over now, when the device still holds
   // `queued` of the earlier ones.
   size_t due(size_t queued) const;
+  // How much silence goes before them: a device that has run dry (a new
+  // stream, or the silence after a stopped melody) is put one lead behind
+  // the clock, so that it finds the samples of the next wait already there
+  // when the current wait's run out.
+  size_t silenceFirst(size_t queued) const { return queued == 0 && pending() > 0 ? lead_ : 0; }
   const int16_t* front() const { return samples_.data() + head_; }
   void consume(size_t n);
   void clear();

@@ -127,7 +127,12 @@ void WindowAudio::awaitRunning() {
 
 void WindowAudio::feed() {
   if (!feeding()) return;
-  const size_t queued = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
+  size_t queued = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
+  if (const size_t silence = pacing_.silenceFirst(queued)) {
+    const std::vector<int16_t> zeros(silence, 0);
+    SDL_QueueAudio(device_, zeros.data(), static_cast<Uint32>(silence * sizeof(int16_t)));
+    queued += silence;
+  }
   const size_t n = pacing_.due(queued);
   if (n == 0) return;
   SDL_QueueAudio(device_, pacing_.front(), static_cast<Uint32>(n * sizeof(int16_t)));
