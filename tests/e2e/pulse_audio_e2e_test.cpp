@@ -81,14 +81,18 @@ void expectHeard(const std::vector<int16_t>& recording, const std::vector<Note>&
   }
 }
 
+// Skips the test when the server's tools are missing; else starts it.
+#define START_PULSE(pulse)                                                                                      \
+  do {                                                                                                          \
+    const std::string missing = PulseSession::missingTools();                                                   \
+    if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing << " (Debian: pulseaudio pulseaudio-utils)"; \
+    std::string error;                                                                                          \
+    ASSERT_TRUE((pulse).start(error)) << error;                                                                 \
+  } while (false)
+
 class PulseTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const std::string missing = PulseSession::missingTools();
-    if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing << " (Debian: pulseaudio pulseaudio-utils)";
-    std::string error;
-    ASSERT_TRUE(pulse_.start(error)) << error;
-  }
+  void SetUp() override { START_PULSE(pulse_); }
   PulseSession pulse_;
 };
 
@@ -132,6 +136,97 @@ TEST_P(TuneplayHeard, EveryToneAndRestKeepsItsLengthAndPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Melodies, TuneplayHeard, testing::ValuesIn(kMelodies),
                          [](const testing::TestParamInfo<Melody>& i) { return std::string(i.param.name); });
+
+// The tones of a recording that have ended: a rest of at least 300 ms follows them.
+size_t endedTones(const std::vector<int16_t>& recording) {
+  const std::vector<Segment> segments = segmentsOf(recording);
+  size_t n = 0;
+  for (size_t i = 0; i + 1 < segments.size(); ++i)
+    if (segments[i].tone && toMs(segments[i + 1].length) >= 300) ++n;
+  return n;
+}
+
+// The tones of a recording, in order.
+std::vector<Segment> tonesOf(const std::vector<int16_t>& recording) {
+  std::vector<Segment> tones;
+  for (const Segment& s : segmentsOf(recording))
+    if (s.tone) tones.push_back(s);
+  return tones;
+}
+
+// tunedit in a window on Xvfb, heard through the same kind of server. Its
+// melody has rests of 100 ms between the tones, so that each tone is heard
+// on its own.
+class TuneditHeard : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    START_PULSE(pulse_);
+    writeMelody(dir_ / "KTHEARD.SND", kNotes);
+    ASSERT_NO_FATAL_FAILURE(launch(tunedit_, "tunedit", {"HEARD"}, pulse_.clientEnv()));
+    std::string error;
+    ASSERT_TRUE(pulse_.startRecording(error)) << error;
+  }
+  void end() {
+    ASSERT_NO_FATAL_FAILURE(type("Esc"));
+    EXPECT_EQ(exitStatus(tunedit_, 20s), 0) << errors("tunedit");
+    pulse_.stopRecording(0, 1s);
+    EXPECT_EQ(errors("tunedit").find("no audio device"), std::string::npos) << errors("tunedit");
+  }
+  void expectTone(const Segment& tone, const Note& note) {
+    EXPECT_NEAR(toMs(tone.length), note.duration, kLengthToleranceMs);
+    EXPECT_NEAR(tone.hz / timerPitch(note.frequency), 1.0, kPitchTolerance) << note.frequency << " Hz";
+  }
+
+  const std::vector<Note> kNotes = {{440, 450}, {10, 100}, {660, 450}, {10, 100}, {880, 450}, {10, 100}, {1000, 450}};
+  PulseSession pulse_;
+  Child tunedit_;
+};
+
+// S plays the current note whole: right after the window opens, and again
+// after the editor has been silent for a second.
+TEST_F(TuneditHeard, PlayingOneNoteSoundsItWhole) {
+  ASSERT_NO_FATAL_FAILURE(type("s"));
+  ASSERT_TRUE(pollUntil([&] { return endedTones(pulse_.recorded()) >= 1; }, 20s)) << describe(segmentsOf(pulse_.recorded()));
+  ASSERT_TRUE(pulse_.waitForSamples(pulse_.recordedCount() + kRate, 20s));
+  ASSERT_NO_FATAL_FAILURE(type("s"));
+  ASSERT_TRUE(pollUntil([&] { return endedTones(pulse_.recorded()) >= 2; }, 20s)) << describe(segmentsOf(pulse_.recorded()));
+  ASSERT_NO_FATAL_FAILURE(end());
+
+  const std::vector<int16_t> recording = pulse_.recorded();
+  const std::vector<Segment> tones = tonesOf(recording);
+  ASSERT_EQ(tones.size(), 2u) << describe(segmentsOf(recording));
+  for (const Segment& t : tones) {
+    SCOPED_TRACE(describe(segmentsOf(recording)));
+    expectTone(t, kNotes[0]);
+  }
+}
+
+// C plays the melody; a key pressed while its second tone is heard stops it
+// after that tone: both are heard whole, and nothing after them.
+TEST_F(TuneditHeard, AKeyStopsTheMelodyAfterTheToneHeard) {
+  ASSERT_NO_FATAL_FAILURE(type("c"));
+  const auto inSecondTone = [&] {
+    const std::vector<Segment> segments = segmentsOf(pulse_.recorded());
+    size_t tones = 0;
+    for (const Segment& s : segments) tones += s.tone;
+    return tones == 2 && segments.back().tone && toMs(segments.back().length) >= 100;
+  };
+  ASSERT_TRUE(pollUntil(inSecondTone, 20s)) << describe(segmentsOf(pulse_.recorded()));
+  ASSERT_NO_FATAL_FAILURE(type("Right"));
+  // The rest of the melody would have come within 1.7 s.
+  ASSERT_TRUE(pulse_.waitForSamples(pulse_.recordedCount() + 2 * kRate, 20s));
+  ASSERT_NO_FATAL_FAILURE(end());
+
+  const std::vector<int16_t> recording = pulse_.recorded();
+  const std::vector<Segment> tones = tonesOf(recording);
+  SCOPED_TRACE(describe(segmentsOf(recording)));
+  ASSERT_EQ(tones.size(), 2u);
+  expectTone(tones[0], kNotes[0]);
+  expectTone(tones[1], kNotes[2]);
+  EXPECT_NEAR(toMs(tones[1].start - tones[0].start - tones[0].length), kNotes[1].duration, kLengthToleranceMs);
+}
 
 }  // namespace
 }  // namespace e2e
