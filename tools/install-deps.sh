@@ -38,6 +38,8 @@ test_packages=(
   shared-mime-info
   libxml2-utils
   lintian
+  pulseaudio
+  pulseaudio-utils
 )
 
 case "$what" in
