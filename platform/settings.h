@@ -31,7 +31,11 @@ struct Settings {
   std::string printerPath = "LPT1.TXT";
   std::vector<std::string> printerCommand;  // program and its arguments
   Faults faults;
+  int windowScale = 0;        // KT_SCALE; 0: the remembered or the largest that fits
+  bool sharpScaling = false;  // KT_SCALING=sharp: whole-number scaling, then smooth to the window
 };
+
+constexpr int kMaxWindowScale = 16;
 
 using SettingLookup = std::function<const char*(const char* name)>;
 

@@ -11,12 +11,14 @@ void WindowTest::SetUp() {
     GTEST_SKIP() << "Xvfb is not installed: the end-to-end tests need it (tools/install-deps.sh installs it)";
   ASSERT_FALSE(findOnPath("xdotool").empty()) << "xdotool is not installed (tools/install-deps.sh installs it)";
   std::string error;
-  ASSERT_TRUE(x_.start(error)) << error;
+  ASSERT_TRUE(x_.start(error, screenWidth_, screenHeight_)) << error;
 }
 
 void WindowTest::launch(Child& child, const std::string& program, const std::vector<std::string>& args,
                         std::map<std::string, std::string> env, const fs::path& cwd) {
   for (const auto& [k, v] : quietAudio()) env.emplace(k, v);
+  // What the window remembers stays with the test.
+  env.emplace("XDG_STATE_HOME", (dir_ / "state").string());
   const fs::path where = cwd.empty() ? dir_.path() : cwd;
   ASSERT_TRUE(x_.launch(child, kttest::programPath(program).string(), args, env, where)) << "cannot start " << program;
   windowName_ = program;

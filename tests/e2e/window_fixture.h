@@ -38,6 +38,7 @@ class WindowTest : public testing::Test {
   // What the program wrote on standard error.
   std::string errors(const std::string& program, const std::filesystem::path& cwd = {}) const;
 
+  int screenWidth_ = 1600, screenHeight_ = 1200;  // of the X server that SetUp starts
   XSession x_;
   kttest::TempDir dir_;
   unsigned long window_ = 0;
