@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,7 @@ class WindowBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   WindowPresenter presenter_;
   WindowState remembered_;  // as read at the start
+  bool rememberable_ = false;
   int windowedScale_ = 1;   // the scale of the window when last not full screen
   bool pointerShown_ = true;
   int64_t titleUntil_ = -1;  // when the title's message goes; -1: none shown
@@ -166,8 +168,10 @@ bool WindowBackend::openScreen(std::string& error) {
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      !driverChosenByUser(driver)) {
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  // Nobody sees an invisible window's size: it is not the one to remember.
+  rememberable_ = !invisible;
+  if (invisible && !driverChosenByUser(driver)) {
     const std::string reason = SDL_GetError();
     error = std::string("no display: SDL found none and fell back to its \"") + driver + "\" video driver";
     const auto unset = [](const char* v) { return !std::getenv(v) || !*std::getenv(v); };
@@ -285,7 +289,7 @@ void WindowBackend::showPointer(bool shown) {
 // Only when something changed, and never for a run whose scale was given
 // for that run alone.
 void WindowBackend::rememberWindow() {
-  if (settings().windowScale > 0 || xDisplayLost()) return;
+  if (!rememberable_ || settings().windowScale > 0 || xDisplayLost()) return;
   const WindowState now{windowedScale_, fullScreen()};
   if (now == remembered_) return;
   const std::string path = windowStatePath();
@@ -296,16 +300,27 @@ void WindowBackend::rememberWindow() {
   remembered_ = now;
 }
 
+// Xlib converts the title for the window manager through the C library's
+// locale, and the programs run in the "C" locale, where a dash or a
+// folder's accented letter would not pass: UTF-8 for the call alone.
+void setTitle(SDL_Window* window, const std::string& title) {
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  const bool switched = setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  SDL_SetWindowTitle(window, title.c_str());
+  if (switched) setlocale(LC_CTYPE, saved.c_str());
+}
+
 void WindowBackend::showInTitle(const std::string& message) {
   if (!window_) return;
-  SDL_SetWindowTitle(window_, (name_ + " \u2014 " + message).c_str());
+  setTitle(window_, name_ + " \u2014 " + message);
   titleUntil_ = nowNs() + kTitleMessageNs;
 }
 
 void WindowBackend::restoreTitleIfDue(int64_t now) {
   if (titleUntil_ < 0 || now < titleUntil_) return;
   titleUntil_ = -1;
-  if (window_) SDL_SetWindowTitle(window_, name_.c_str());
+  if (window_) setTitle(window_, name_);
 }
 
 void WindowBackend::saveScreenPicture() {

@@ -69,11 +69,32 @@ kttest::RunResult runHeadless(const std::string& program, const std::string& key
   return kttest::run(program, o);
 }
 
+kttest::Screen paintPictureAfter(const std::string& keys, const std::string& then, const fs::path& dir) {
+  const fs::path snap = dir / "after-keys.png";
+  const kttest::RunResult r = runHeadless("paint", keys + " snap:" + snap.string() + " " + then, {}, {}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  if (r.status != 0) return {};
+  kttest::Screen s = readSnap(snap);
+  fs::remove(snap);
+  return s;
+}
+
 kttest::Screen readSnap(const fs::path& path) {
   std::string error;
   kttest::Screen s = kttest::readPng(path, &error);
   EXPECT_TRUE(s.ok()) << path << ": " << error;
   return s;
+}
+
+bool runXdotool(const XSession& x, const std::vector<std::string>& args, std::string* error) {
+  kttest::RunOptions o;
+  o.args = args;
+  o.env["DISPLAY"] = x.display();
+  o.headless = false;
+  o.timeoutSeconds = 20;
+  const kttest::RunResult r = kttest::run(findOnPath("xdotool"), o);
+  if (r.status != 0 && error) *error = r.err;
+  return r.status == 0;
 }
 
 void copyExamples(const fs::path& dir) {

@@ -24,14 +24,7 @@ bool sizeBecomes(XSession& x, unsigned long window, int width, int height) {
 }
 
 bool resize(XSession& x, unsigned long window, int width, int height, std::string& error) {
-  kttest::RunOptions o;
-  o.args = {"windowsize", std::to_string(window), std::to_string(width), std::to_string(height)};
-  o.env["DISPLAY"] = x.display();
-  o.headless = false;
-  o.timeoutSeconds = 20;
-  const kttest::RunResult r = kttest::run(findOnPath("xdotool"), o);
-  if (r.status != 0) error = r.err;
-  return r.status == 0;
+  return runXdotool(x, {"windowsize", std::to_string(window), std::to_string(width), std::to_string(height)}, &error);
 }
 
 // A window test on a screen of its own size, under the window manager.
@@ -242,10 +235,7 @@ void expectSharp(XSession& x, unsigned long window, int width, int height, const
 TEST_F(SizedScreen, SharpScalingFillsAnOddWindowAndTheFullScreen) {
   ASSERT_NO_FATAL_FAILURE(startOn(1600, 1200));
   if (IsSkipped()) return;
-  const fs::path menuSnap = dir_ / "menu.png";
-  const kttest::RunResult headless = runHeadless("paint", "x snap:" + menuSnap.string() + " Esc F4 Left Esc", {}, {}, dir_.path());
-  ASSERT_EQ(headless.status, 0) << headless.err;
-  const kttest::Screen menu = readSnap(menuSnap);
+  const kttest::Screen menu = paintPictureAfter("x", "Esc F4 Left Esc", dir_.path());
   ASSERT_TRUE(menu.ok());
 
   Child paint;
