@@ -1,10 +1,10 @@
-#include "fuzz/drive/checking_backend.h"
+#include "support/drive/checking_backend.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "fuzz/drive/screen_check.h"
+#include "support/drive/screen_check.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
