@@ -18,9 +18,9 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/ega_palette.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
-#include "platform/ega_palette.h"
 #include "platform/png_writer.h"
 #include "platform/backends/window_keys.h"
 
