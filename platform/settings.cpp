@@ -30,6 +30,8 @@ std::vector<std::string> splitWords(const std::string& text) {
   return words;
 }
 
+}  // namespace
+
 std::string parseFaults(const std::string& text, Faults& f) {
   std::string item;
   std::istringstream in(text);
@@ -49,8 +51,6 @@ std::string parseFaults(const std::string& text, Faults& f) {
   }
   return "";
 }
-
-}  // namespace
 
 std::string parseSettings(const SettingLookup& lookup, Settings& out) {
   out = Settings{};
@@ -107,6 +107,26 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
     if (std::string e = parseFaults(v, out.faults); !e.empty()) return e;
   }
   return "";
+}
+
+Settings headlessSettings(const std::string& keys) {
+  Settings s;
+  s.headless = true;
+  s.keysGiven = true;
+  s.keys = keys;
+  return s;
+}
+
+bool faultFromSettings(FaultPoint point, int n) {
+  const Faults& f = g_settings.faults;
+  switch (point) {
+    case FaultPoint::CreateFile: return f.create;
+    case FaultPoint::WriteRecord: return f.record == n;
+    case FaultPoint::CommitFile: return f.commit;
+    case FaultPoint::FlushDirectory: return f.directoryFlush;
+    case FaultPoint::PrintLine: return f.print == n;
+  }
+  return false;
 }
 
 const Settings& settings() { return g_settings; }
