@@ -38,15 +38,16 @@ class KeysPage(unittest.TestCase):
         self.web.page.add_script_on_new_document(WATCH_DEFAULTS)
         self.assertEqual(self.web.open(web_case.query("keyprobe")), "running")
         page_id = self.web.page.evaluate("window.__ktPageId")
-        want = b""
         for token, codes in CASES:
             with self.subTest(key=token):
+                before = len(self.web.printed())
                 self.web.type([token])
-                want += b"".join(b"%d\n" % c for c in codes)
+                want = b"".join(b"%d\n" % c for c in codes)
                 self.web.page.wait_for(
-                    "(() => { const p = ktsuite.printed(); return p && p.length >= %d; })()" % len(want),
-                    timeout=10, what="the bytes of " + token)
-                self.assertEqual(self.web.printed(), want)
+                    "(() => { const p = ktsuite.printed(); return p && p.length >= %d; })()"
+                    % (before + len(want)), timeout=10, what="the bytes of " + token)
+                self.web.settle()
+                self.assertEqual(self.web.printed()[before:], want)
         self.assertEqual(self.web.page.evaluate("window.__ktPageId"), page_id,
                          "the page was loaded again")
         navigations = [e for e in self.web.page.events if e["method"] == "Page.frameNavigated"
