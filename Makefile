@@ -10,7 +10,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
 
-.PHONY: all deps configure build run test test-plain test-asan test-fuzz fuzz-long bench install clean
+.PHONY: all deps configure build run test test-plain test-asan test-fuzz fuzz-long bench install clean web run-web
 
 all: build
 
@@ -52,6 +52,22 @@ fuzz-long: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The three programs in WebAssembly, as a static site in $(WEB_BUILD)/site/.
+# NODE_PATH: em++ needs Debian's acorn even when another node is first on PATH.
+WEB_BUILD ?= build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
+	  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O2 -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The site is in $(WEB_BUILD)/site/"
+
+# Port 0: the system picks a free one, and the server prints the address.
+run-web: web
+	cd $(WEB_BUILD)/site && /usr/bin/python3 -m http.server --bind 127.0.0.1 0
 
 clean:
 	rm -rf $(BUILD)

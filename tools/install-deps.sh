@@ -2,7 +2,8 @@
 # Installs the Debian/Ubuntu packages that ktsuite needs, and only those that are missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libsndfile1-dev libgtest-dev libbenchmark-dev
-          xvfb xdotool x11-apps imagemagick evilwm desktop-file-utils x11-xserver-utils clang libclang-rt-dev)
+          xvfb xdotool x11-apps imagemagick evilwm desktop-file-utils x11-xserver-utils clang libclang-rt-dev
+          emscripten binaryen chromium-headless-shell python3-websocket)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
