@@ -72,6 +72,13 @@ def _split_by_pitch(s, start, end, threshold):
     return out
 
 
+def first_loud(raw, threshold_ratio=0.1):
+    """The index of the first sample above the threshold, or None."""
+    s = samples(raw)
+    threshold = max((abs(v) for v in s), default=0) * threshold_ratio
+    return next((i for i, v in enumerate(s) if abs(v) > threshold), None) if threshold else None
+
+
 def measure(raw, threshold_ratio=0.1):
     """The recording from its first loud sample to its last, as a list of
     ("tone", ms, Hz) and ("rest", ms, 0)."""

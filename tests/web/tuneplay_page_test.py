@@ -1,6 +1,7 @@
 """tuneplay in the page on a short melody: the sound handed to the audio
 output is the native recording sample for sample, what the AudioContext
-rendered keeps every tone and rest, and the melody takes its own time."""
+rendered keeps every tone and rest, and from its first sound the page takes
+the melody's own time to end."""
 import struct
 import unittest
 
@@ -26,6 +27,15 @@ STATE_MARKS = """(() => {
     if (s !== 'ended') setTimeout(poll, 1);
   };
   poll();
+})();"""
+
+# The page's AudioContext, kept where the test can ask it how its clock
+# stands against performance.now().
+AUDIO_CONTEXT = """(() => {
+  const Base = window.AudioContext;
+  if (Base) window.AudioContext = class extends Base {
+    constructor(...a) { super(...a); window.__ktAudioContext = this; }
+  };
 })();"""
 
 
@@ -56,6 +66,7 @@ class TuneplayPage(unittest.TestCase):
         self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
         self.web.write_file("KT%s.SND" % NAME, melody)
         self.web.page.add_script_on_new_document(STATE_MARKS)
+        self.web.page.add_script_on_new_document(AUDIO_CONTEXT)
         self.assertEqual(self.web.open(web_case.query("tuneplay", args=NAME, soundlog=True),
                                        until=["ended"]), "ended")
         self.assertEqual(self.web.exit_status(), 0)
@@ -70,17 +81,24 @@ class TuneplayPage(unittest.TestCase):
         self.assertIsNone(i, "sound() differs from the native recording from sample %s" %
                           (None if i is None else i // 2))
 
-        melody_ms = sum(ms for _, ms in NOTES)
-        playing_ms = marks["ended"] - marks["running"]
-        self.assertLessEqual(abs(playing_ms - melody_ms), WALL_TOLERANCE * melody_ms,
-                             "the melody took %.1f ms from start-up to its end, not %d"
-                             % (playing_ms, melody_ms))
-
         # What came out lags what went in; let the tail reach the output.
         self.web.page.pump(0.5)
         heard = self.web.page.evaluate_bytes("ktsuite.heard()")
         self.assertIsNotNone(heard, "ktsuite.heard() is null with soundlog=1")
         self.assert_lengths(sound_segments.measure(heard), "heard()")
+
+        # Start-up is navigation to the first sound heard; from there the
+        # program must end when the melody has been played, and not later.
+        clock = self.web.page.evaluate("(() => { const t = window.__ktAudioContext.getOutputTimestamp();"
+                                       " return [t.contextTime, t.performanceTime]; })()")
+        first = sound_segments.first_loud(heard)
+        startup_ms = clock[1] + (first / sound_segments.RATE - clock[0]) * 1000
+        melody_ms = sum(ms for _, ms in NOTES)
+        wall_ms = marks["ended"]
+        self.assertLessEqual(abs(wall_ms - startup_ms - melody_ms), WALL_TOLERANCE * melody_ms,
+                             "the page ended %.1f ms after navigation: %.1f ms of start-up and %.1f"
+                             " ms for a melody of %d ms" % (wall_ms, startup_ms, wall_ms - startup_ms,
+                                                             melody_ms))
 
     def assert_lengths(self, measured, what):
         want = sound_segments.expected(NOTES)
