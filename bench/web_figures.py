@@ -16,6 +16,7 @@ import argparse
 import glob
 import gzip
 import os
+import re
 import statistics
 import sys
 import time
@@ -29,6 +30,7 @@ import keys  # noqa: E402
 import site_server  # noqa: E402
 
 PROGRAMS = ("paint", "tunedit", "tuneplay")
+TEST_PROGRAMS = ("keyprobe",)  # in the site for the tests, never loaded by a user
 
 FRAME_MARKS = """(() => {
   window.__ktFrames = [];
@@ -53,7 +55,8 @@ def downloads(site):
                          if f.endswith((".wasm", ".js"))] for p in PROGRAMS}
     taken = {f for fs in program_files.values() for f in fs}
     shared = [f for f in glob.glob(os.path.join(site, "**", "*"), recursive=True)
-              if f.endswith((".js", ".html", ".css", ".webmanifest")) and f not in taken]
+              if f.endswith((".js", ".html", ".css", ".webmanifest")) and f not in taken
+              and os.path.basename(f).split(".")[0] not in TEST_PROGRAMS]
     shared_gz = sum(gz(f) for f in shared)
     return [(p, sum(gz(f) for f in program_files[p]), shared_gz, program_files[p]) for p in PROGRAMS], shared
 
@@ -108,33 +111,41 @@ def key_to_frame(site, presses):
 
 
 def cpu_ticks(pids):
-    total = 0
+    """CPU ticks (user + system) by process type: browser, renderer, gpu-process, ..."""
+    by_type = {}
     for pid in pids:
         try:
             with open("/proc/%d/stat" % pid) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])  # utime + stime
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                m = re.search(r"--type=([\w-]+)", f.read().decode(errors="replace"))
         except (OSError, IndexError):
-            pass
-    return total
+            continue
+        kind = m.group(1) if m else "browser"
+        by_type[kind] = by_type.get(kind, 0) + int(fields[11]) + int(fields[12])
+    return by_type
 
 
-def demonstration_cpu(site, seconds):
-    """Share of one core the browser's processes use during paint's demonstration."""
+def paint_cpu(site, seconds, keys_first=()):
+    """Share of one core the browser's processes use while paint runs its
+    demonstration (no keys) or waits in its menu (after a key)."""
     with site_server.SiteServer(site) as server, browser.Browser() as b:
         page = b.page()
         page.navigate(server.url("index.html?app=paint&seed=1"))
         wait_running(page)
+        for token in keys_first:
+            page.send_key(keys.parse_token(token))
         page.pump(1.0)
-        pids = b.pids()
         hz = os.sysconf("SC_CLK_TCK")
-        t0, c0 = time.monotonic(), cpu_ticks(pids)
+        t0, c0 = time.monotonic(), cpu_ticks(b.pids())
         page.pump(seconds)
         t1, c1 = time.monotonic(), cpu_ticks(b.pids())
+        wall = t1 - t0
+        shares = {k: (v - c0.get(k, 0)) / hz / wall for k, v in c1.items()}
         frames = page.evaluate("new Promise(r => { let n = 0; const t = performance.now();"
                                " const f = () => { if (++n === 60) r(60000 / (performance.now() - t));"
                                " else requestAnimationFrame(f); }; requestAnimationFrame(f); })")
-        return (c1 - c0) / hz / (t1 - t0), frames
+        return shares, frames
 
 
 def main():
@@ -164,9 +175,11 @@ def main():
     print("key to its frame, paint: median %.1f ms, max %.1f ms (%d keys)"
           % (statistics.median(d), max(d), len(d)))
 
-    share, rate = demonstration_cpu(a.site, a.seconds)
-    print("paint's demonstration: %.1f %% of a core over %.0f s (browser processes; %.0f frames/s)"
-          % (100 * share, a.seconds, rate))
+    for what, first in (("paint's demonstration", ()), ("paint waiting for a key", ("x",))):
+        shares, rate = paint_cpu(a.site, a.seconds, first)
+        print("%s: %.1f %% of a core over %.0f s, all browser processes (%s; %.0f frames/s)"
+              % (what, 100 * sum(shares.values()), a.seconds,
+                 ", ".join("%s %.1f %%" % (k, 100 * v) for k, v in sorted(shares.items())), rate))
 
 
 if __name__ == "__main__":
