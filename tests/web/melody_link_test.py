@@ -1,6 +1,6 @@
 """A melody that travels in a link (#melody=DATA, the file's bytes in
 base64url) opens byte for byte, and never replaces a different file of the
-same name; bad DATA stores nothing."""
+same name; bad DATA is refused with a message and stores nothing."""
 import base64
 import struct
 import unittest
@@ -69,7 +69,9 @@ class MelodyLink(unittest.TestCase):
             with self.subTest(fragment=fragment):
                 self.web.page.navigate(self.web.server.url(
                     web_case.query("tunedit", args=NAME, fragment=fragment)))
-                self.web.page.pump(1.0)
+                self.web.page.wait_for("typeof ktsuite === 'object' && ktsuite.message",
+                                       what="the page's refusal")
+                self.assertNotEqual(self.web.state(), "running", "the editor started on bad data")
                 self.web.open(web_case.query("tunedit", args="DEMO"))
                 self.assertEqual(self.web.files(), files)
 
