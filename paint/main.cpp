@@ -2,9 +2,11 @@
 #include "paint/program.h"
 #include "platform/platform.h"
 
+namespace {
+paint::PaintState state;  // the program's global data, alive for the whole run
+}
+
 int main(int argc, char** argv) {
   kt::startPlatform(argc, argv, "paint");
-  // The program's global data, for its whole run.
-  static paint::PaintState state;
   kt::terminate(paint::runPaint(state));
 }

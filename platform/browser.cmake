@@ -2,19 +2,21 @@
 # the SDL window, no libpng (a stored-deflate encoder writes the pictures),
 # no libsndfile; the headless backend stays.
 add_library(kt_platform STATIC
+  audio_pacing.cpp
   backend.cpp
   bgi.cpp
   cmdline.cpp
   console.cpp
   cp437.cpp
+  dirty_band.cpp
   ega_palette.cpp
   backends/headless_backend.cpp
+  keyboard.cpp
   keymap.cpp
   keyscript.cpp
   png_stored.cpp
   printer.cpp
   random.cpp
-  readkey.cpp
   record_file.cpp
   settings.cpp
   sound_log.cpp
@@ -26,7 +28,7 @@ add_library(kt_platform STATIC
   backends/browser_no_wav.cpp
   backends/browser_no_commands.cpp)
 target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kt_platform PUBLIC kt_raster)
+target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals)
 # Every program links through the platform, so the browser's link options ride on it.
 set(KT_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/backends/browser_library.js)
 target_link_options(kt_platform PUBLIC

@@ -1,4 +1,4 @@
-#include "platform/png_writer.h"
+#include "platform/ega_palette.h"
 
 namespace kt {
 

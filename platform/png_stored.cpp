@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/png_writer.h"
+#include "platform/ega_palette.h"
 #include "platform/raster.h"
 
 namespace kt {

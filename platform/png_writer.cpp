@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include "platform/ega_palette.h"
 #include "platform/raster.h"
 
 namespace kt {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
 
 namespace tunedit {
 

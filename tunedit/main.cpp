@@ -9,7 +9,5 @@ tunedit::EditorState editor;  // the editor's global data, alive for the whole r
 
 int main(int argc, char** argv) {
   kt::startPlatform(argc, argv, "tunedit");
-  tunedit::startUp(editor);
-  tunedit::commandLoop(editor);
-  tunedit::exitEditor();
+  kt::terminate(tunedit::runEditor(editor));
 }

@@ -27,9 +27,10 @@
 #include "platform/bgi.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/platform.h"
-#include "platform/readkey.h"
 
 namespace {
+
+constexpr int kRecordSize = 8;  // the size the probe reads and writes
 
 std::vector<int> numbers(const std::string& s) {
   std::vector<int> v;
@@ -126,8 +127,8 @@ int main(int argc, char** argv) {
     } else if (verb == "create") {
       report(kt::createRecordFile(arg, writer));
     } else if (verb == "write") {
-      uint8_t rec[kt::kRecordSize] = {};
-      for (int i = 0; i < kt::kRecordSize && 2 * i + 1 < static_cast<int>(arg.size()); ++i)
+      uint8_t rec[kRecordSize] = {};
+      for (int i = 0; i < kRecordSize && 2 * i + 1 < static_cast<int>(arg.size()); ++i)
         rec[i] = static_cast<uint8_t>(std::stoi(arg.substr(2 * static_cast<size_t>(i), 2), nullptr, 16));
       report(kt::writeRecord(writer, rec));
     } else if (verb == "commit") {
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
         continue;
       }
       while (!kt::endOfFile(r)) {
-        uint8_t rec[kt::kRecordSize];
+        uint8_t rec[kRecordSize];
         const int got = kt::readRecord(r, rec);
         std::string hex;
         char b[3];
