@@ -10,6 +10,7 @@ add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
   backends/browser_no_commands.cpp)
 target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals)
+set_source_files_properties(standard_options.cpp PROPERTIES COMPILE_DEFINITIONS KT_VERSION="${PROJECT_VERSION}")
 # Every program links through the platform, so the browser's link options ride on it.
 set(KT_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/backends/browser_library.js)
 target_link_options(kt_platform PUBLIC
