@@ -371,35 +371,44 @@
   }
 
   // Mounts the stored files as the current directory before main runs.
-  function mountFiles(args, demo, melody) {
+  function mountFiles(args, melody) {
     FS.mkdir('/kt');
     FS.mount(IDBFS, {}, '/kt');
     addRunDependency('kt-files');
     FS.syncfs(true, (err) => {
       if (err) notice('No se pueden leer los ficheros guardados en este navegador: ' + err);
       if (!exists(DIR)) FS.mkdir(DIR);
-      if (!exists(SEEDED) && demo) {
-        if (!exists(DIR + '/KTDEMO.SND')) FS.writeFile(DIR + '/KTDEMO.SND', demo);
-        FS.writeFile(SEEDED, '');
-      }
-      if (melody) {
-        const part = storeLinkedMelody(melody);
-        args[0] = part;
-        // A reload or a restart opens the stored file, not the link again.
-        const url = new URL(location.href);
-        url.searchParams.set('args', args.join(' '));
-        url.hash = '';
-        history.replaceState(null, '', url.href);
-      }
-      FS.chdir(DIR);
-      filesReady = true;
-      const printout = ktsuite.readFile(PRINTOUT);
-      printedFrom = printout ? printout.length : 0;
-      persist().catch((e) => notice('No se pudo guardar en este navegador: ' + e)).then(() => {
-        refreshPanel();
-        removeRunDependency('kt-files');
-      });
+      // The demo melody only on the first visit; one that can't be fetched is tried next time.
+      const demo = exists(SEEDED) ? Promise.resolve(null)
+        : fetch('KTDEMO.SND').then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null);
+      demo.then((bytes) => filesMounted(args, melody, bytes));
     });
+  }
+
+  function filesMounted(args, melody, demo) {
+    if (demo) {
+      if (!exists(DIR + '/KTDEMO.SND')) FS.writeFile(DIR + '/KTDEMO.SND', new Uint8Array(demo));
+      FS.writeFile(SEEDED, '');
+    }
+    if (melody) {
+      const part = storeLinkedMelody(melody);
+      args[0] = part;
+      // A reload or a restart opens the stored file, not the link again.
+      const url = new URL(location.href);
+      url.searchParams.set('args', args.join(' '));
+      url.hash = '';
+      history.replaceState(null, '', url.href);
+    }
+    FS.chdir(DIR);
+    filesReady = true;
+    const printout = ktsuite.readFile(PRINTOUT);
+    printedFrom = printout ? printout.length : 0;
+    const started = () => {
+      refreshPanel();
+      removeRunDependency('kt-files');
+    };
+    if (!demo && !melody) return started();
+    persist().catch((e) => notice('No se pudo guardar en este navegador: ' + e)).then(started);
   }
 
   function download(name, bytes, type) {
@@ -555,28 +564,26 @@
     window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
     window.addEventListener('unhandledrejection', (e) => { if (isExit(e.reason)) e.preventDefault(); });
 
-    fetch('KTDEMO.SND').then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null).then((demo) => {
-      window.Module = {
-        arguments: args,
-        thisProgram: app,
-        canvas,
-        print: consoleLine,
-        printErr: consoleLine,
-        preRun: [() => {
-          if (params.has('seed')) ENV.KT_SEED = params.get('seed');
-          mountFiles(args, demo ? new Uint8Array(demo) : null, melody);
-        }],
-        onRuntimeInitialized() { ktsuite.state = 'running'; },
-        onAbort(what) {
-          notice('El programa se ha detenido por un error: ' + what);
-          ktsuite.state = 'ended';
-        },
-      };
-      const script = document.createElement('script');
-      script.src = app + '.js';
-      script.onerror = () => notice('No se pudo cargar ' + app + '.js.');
-      document.body.appendChild(script);
-    });
+    window.Module = {
+      arguments: args,
+      thisProgram: app,
+      canvas,
+      print: consoleLine,
+      printErr: consoleLine,
+      preRun: [() => {
+        if (params.has('seed')) ENV.KT_SEED = params.get('seed');
+        mountFiles(args, melody);
+      }],
+      onRuntimeInitialized() { ktsuite.state = 'running'; },
+      onAbort(what) {
+        notice('El programa se ha detenido por un error: ' + what);
+        ktsuite.state = 'ended';
+      },
+    };
+    const script = document.createElement('script');
+    script.src = app + '.js';
+    script.onerror = () => notice('No se pudo cargar ' + app + '.js.');
+    document.body.appendChild(script);
   }
 
   function start() {
