@@ -312,6 +312,7 @@
   // --- files ---------------------------------------------------------------------------
 
   let filesReady = false;
+  let restartUrl = null;  // where "start again" goes, when not to this very URL
 
   function persist() {
     return new Promise((resolve, reject) => FS.syncfs(false, (err) => err ? reject(err) : resolve()));
@@ -393,11 +394,11 @@
     if (melody) {
       const part = storeLinkedMelody(melody);
       args[0] = part;
-      // A reload or a restart opens the stored file, not the link again.
+      // Starting again opens the stored file, not the link again.
       const url = new URL(location.href);
       url.searchParams.set('args', args.join(' '));
       url.hash = '';
-      history.replaceState(null, '', url.href);
+      restartUrl = url.href;
     }
     FS.chdir(DIR);
     filesReady = true;
@@ -546,7 +547,10 @@
     document.title = app + ' — ktsuite';
     setUpCanvas();
     setUpPanel();
-    $('restart').addEventListener('click', () => location.reload());
+    $('restart').addEventListener('click', () => {
+      if (restartUrl) location.href = restartUrl;
+      else location.reload();
+    });
     if (typeof WebAssembly !== 'object') {
       notice('Este navegador no puede ejecutar WebAssembly, y los programas lo necesitan. ' +
         'Pruebe con un navegador actual (Firefox, Chrome, Edge o Safari).');
