@@ -477,22 +477,25 @@
     }
   }
 
+  // Stores melodies from the user's disk under their own names; says in one
+  // notice what became of each.
   function takeUploads(fileList) {
+    const told = [];
+    const tell = (text) => { told.push(text); notice(told.join(' ')); };
     for (const f of fileList) {
       if (!/^KT[^/]*\.SND$/i.test(f.name)) {
-        notice(f.name + ': sólo se guardan melodías KT*.SND.');
+        tell(f.name + ': sólo se guardan melodías KT*.SND.');
         continue;
       }
       f.arrayBuffer().then((buf) => {
         const bytes = new Uint8Array(buf);
         if (bytes.length % 8 !== 0) {
-          notice(f.name + ': no es una melodía (' + bytes.length + ' bytes no son registros de 8 bytes).');
+          tell(f.name + ': no es una melodía (' + bytes.length + ' bytes no son registros de 8 bytes).');
           return;
         }
-        const name = f.name.toUpperCase();
-        if (exists(DIR + '/' + name) && !confirm('¿Cambiar ' + name + ' por el fichero de tu disco?')) return;
-        ktsuite.writeFile(name, bytes).then(() => notice(name + ' guardado.'),
-          (e) => notice(name + ': no se pudo guardar: ' + e));
+        if (exists(DIR + '/' + f.name) && !confirm('¿Cambiar ' + f.name + ' por el fichero de tu disco?')) return;
+        ktsuite.writeFile(f.name, bytes).then(() => tell(f.name + ' guardado.'),
+          (e) => tell(f.name + ': no se pudo guardar: ' + e));
       });
     }
   }
