@@ -47,8 +47,9 @@ void AudioPacing::clear() {
 }
 
 // The burst is over at the first look after which the next 10 ms took less
-// than one and a half times their samples; the stream runs once it has gone
-// on at that pace for 20 ms more.
+// than one and a half times their samples. The stream runs once it has then
+// taken, over 30 ms, at least 20 ms of samples: a device that takes whole
+// buffers shows its pace only over a few of them.
 bool StreamStart::running(int64_t ns, size_t taken) {
   if (taken == 0) return false;  // not started yet
   looks_.push_back({ns, taken});
@@ -67,7 +68,10 @@ bool StreamStart::running(int64_t ns, size_t taken) {
     }
     if (!burstOver_) return false;
   }
-  return looks_.back().ns - looks_.front().ns >= 30 * kMs && looks_.back().taken > looks_.front().taken;
+  const Look& last = looks_.back();
+  for (auto it = looks_.rbegin(); it != looks_.rend(); ++it)
+    if (last.ns - it->ns >= 30 * kMs) return last.taken - it->taken >= samplesIn(rate_, 20 * kMs);
+  return false;
 }
 
 size_t drainTail(int rate, size_t held, size_t deviceBuffer) { return held + deviceBuffer + samplesIn(rate, 10 * kMs); }
