@@ -15,10 +15,10 @@ size_t samplesIn(int rate, int64_t ns) { return static_cast<size_t>(static_cast<
 AudioPacing::AudioPacing(int rate)
     : rate_(rate), lead_(static_cast<size_t>(rate) * 50 / 1000), pendingMax_(static_cast<size_t>(rate)) {}
 
-// The program hands samples over between its own turns, at least every
-// 10 ms while a tone sounds; the device takes a buffer at a time. Two
-// buffers and 20 ms keep the device from running dry on a busy machine.
-void AudioPacing::setDeviceBuffer(size_t samples) { lead_ = 2 * samples + samplesIn(rate_, 20 * kMs); }
+// The device takes a buffer at a time, and may take two between two
+// feedings; the next wait's samples must be there before the current
+// wait's run out.
+void AudioPacing::setDeviceBuffer(size_t samples) { lead_ = 2 * samples + samplesIn(rate_, kAudioFeedEveryNs); }
 
 void AudioPacing::take(const std::vector<int16_t>& samples) {
   if (pending() > pendingMax_) head_ = samples_.size() - pendingMax_;

@@ -10,12 +10,15 @@
 
 namespace kt {
 
+// While samples wait, the backend hands them over at least this often.
+constexpr int64_t kAudioFeedEveryNs = 5'000'000;
+
 class AudioPacing {
  public:
   explicit AudioPacing(int rate);
 
   // The device's own buffer, as it reported it when it opened: the queue's
-  // lead is two of them and a margin for the program's own turns.
+  // lead is two of them and one feeding interval.
   void setDeviceBuffer(size_t samples);
   size_t lead() const { return lead_; }
 

@@ -13,12 +13,13 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int64_t kMs = 1'000'000;
 
-TEST(AudioPacing, TheLeadIsTwoDeviceBuffersAnd20Ms) {
+TEST(AudioPacing, TheLeadIsTwoDeviceBuffersAndOneFeedingInterval) {
   kt::AudioPacing p(kRate);
+  const size_t interval = static_cast<size_t>(kRate * kt::kAudioFeedEveryNs / 1'000'000'000);
   p.setDeviceBuffer(512);
-  EXPECT_EQ(p.lead(), 2u * 512 + 960);
+  EXPECT_EQ(p.lead(), 2u * 512 + interval);
   p.setDeviceBuffer(2048);
-  EXPECT_EQ(p.lead(), 2u * 2048 + 960);
+  EXPECT_EQ(p.lead(), 2u * 2048 + interval);
 }
 
 TEST(AudioPacing, HandsOverUpToTheLeadAndPutsADryDeviceOneLeadBehind) {
