@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   kttest::TempDir dir;
-  writeMelody(dir / "KTFIG.SND", {{440, 200}, {10, 50}, {660, 200}, {10, 50}, {880, 90}});
+  e2e::writeMelody(dir / "KTFIG.SND", {{440, 200}, {10, 50}, {660, 200}, {10, 50}, {880, 90}});
 
   // The player: the end of the last tone heard to the exit.
   std::vector<double> toExit;
