@@ -10,17 +10,18 @@
 #include "platform/bgi.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace painttest {
 namespace {
 
 void startHeadless(const char* keys, const char* seed) {
-  setenv("KT_HEADLESS", "1", 1);
-  setenv("KT_SEED", seed, 1);
-  setenv("KT_KEYS", keys, 1);
+  kt::Settings settings = kt::headlessSettings(keys);
+  settings.seedGiven = true;
+  settings.seed = std::stoull(seed);
   char name[] = "paint";
   char* argv[] = {name, nullptr};
-  kt::startPlatform(1, argv, "paint");
+  kt::startPlatform(settings, 1, argv, "paint");
 }
 
 int runInProcess(const char* keys, paint::PaintState& s) {
@@ -38,7 +39,7 @@ TEST(InProcess, FreshRecordsRunTheWholeProgram) {
   EXPECT_EQ(s.cursorX, 283);
   EXPECT_EQ(s.cursorY, 196);
   EXPECT_FALSE(s.cursorFirstStep);
-  EXPECT_EQ(s.lastKey, 27);
+  EXPECT_EQ(s.lastKey, kt::key::kEscape);
   EXPECT_TRUE(s.penDown);
   EXPECT_EQ(s.statusText, kMenuLine);
   // Tables numbered from 1, the pattern faces refilled in the new colour.

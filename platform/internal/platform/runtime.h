@@ -1,0 +1,17 @@
+// Wiring between the platform's own files: what start-up sets and what the
+// end of the program closes. Not for the programs.
+#pragma once
+
+namespace kt {
+
+void setCommandLine(int argc, char** argv);
+// The name startPlatform was given: it titles the window and starts error lines.
+const char* programName();
+// Hands over a partial last line and closes the printer (waits for a command).
+void finishPrinter();
+// Removes the temporary files of record files that were never committed.
+void removeUnfinishedRecordFiles();
+// Closes everything the platform holds open; runs once, at terminate or at exit.
+void finishPlatform();
+
+}  // namespace kt

@@ -1,0 +1,57 @@
+#include "support/drive/paint_drive.h"
+
+#include <memory>
+
+#include "paint/program.h"
+
+namespace drive {
+
+namespace {
+
+std::string outside(const char* what, int value, int low, int high) {
+  if (value >= low && value <= high) return "";
+  return std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) + ".." +
+         std::to_string(high);
+}
+
+}  // namespace
+
+std::string paintBroken(const paint::PaintState& s) {
+  struct Range {
+    const char* what;
+    int value, low, high;
+  };
+  const Range ranges[] = {
+      {"currentColor", s.currentColor, 1, paint::kColorCount},
+      {"previousColor", s.previousColor, 1, paint::kColorCount},
+      {"currentPattern", s.currentPattern, 1, paint::kPatternCount},
+      {"previousPattern", s.previousPattern, 1, paint::kPatternCount},
+      {"currentThickness", s.currentThickness, 1, paint::kThicknessCount},
+      {"previousThickness", s.previousThickness, 1, paint::kThicknessCount},
+      {"currentTool", s.currentTool, 1, paint::kToolCount},
+      {"previousTool", s.previousTool, 1, paint::kToolCount},
+      {"cursorX", s.cursorX, 1, 571},
+      {"cursorY", s.cursorY, 1, 391},
+  };
+  for (const Range& r : ranges)
+    if (std::string e = outside(r.what, r.value, r.low, r.high); !e.empty()) return e;
+  // The next position is set by the first step of the cursor.
+  if (!s.cursorFirstStep) {
+    if (std::string e = outside("nextX", s.nextX, 1, 571); !e.empty()) return e;
+    if (std::string e = outside("nextY", s.nextY, 1, 391); !e.empty()) return e;
+  }
+  if (s.pixelUnderCursor > 15) return "pixelUnderCursor " + std::to_string(s.pixelUnderCursor);
+  if (s.statusText.size() > paint::kMaxText)
+    return "statusText of " + std::to_string(s.statusText.size()) + " characters";
+  return "";
+}
+
+int drivePaint(Feed& feed, uint64_t seed) {
+  auto s = std::make_unique<paint::PaintState>();
+  paint::PaintState* state = s.get();
+  startDriven(
+      feed, [state] { return paintBroken(*state); }, {"paint"}, seed);
+  return runDriven([state] { return paint::runPaint(*state); });
+}
+
+}  // namespace drive
