@@ -13,12 +13,19 @@ size_t samplesIn(int rate, int64_t ns) { return static_cast<size_t>(static_cast<
 }  // namespace
 
 AudioPacing::AudioPacing(int rate)
-    : rate_(rate), lead_(static_cast<size_t>(rate) * 50 / 1000), pendingMax_(static_cast<size_t>(rate)) {}
+    : rate_(rate),
+      lead_(static_cast<size_t>(rate) * 50 / 1000),
+      behind_(lead_),
+      pendingMax_(static_cast<size_t>(rate)) {}
 
 // The device takes a buffer at a time, and may take two between two
-// feedings; the next wait's samples must be there before the current
-// wait's run out.
-void AudioPacing::setDeviceBuffer(size_t samples) { lead_ = 2 * samples + samplesIn(rate_, kAudioFeedEveryNs); }
+// feedings while a wait's samples are all at hand. Where one wait ends the
+// next one's samples come at its start, at once: the device must only not
+// take its next buffer before.
+void AudioPacing::setDeviceBuffer(size_t samples) {
+  lead_ = 2 * samples + samplesIn(rate_, kAudioFeedEveryNs);
+  behind_ = samples + samplesIn(rate_, 2 * kAudioFeedEveryNs);
+}
 
 void AudioPacing::take(const std::vector<int16_t>& samples) {
   if (pending() > pendingMax_) head_ = samples_.size() - pendingMax_;

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   }
 
   // The editor: S pressed, to the start of the tone.
-  std::vector<double> firstKey, laterKeys;
+  std::vector<double> firstKey, laterKeys, typing;
   e2e::XSession x;
   if (!x.start(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     const size_t before = tones(pulse.recorded()).size();
     const Clock::time_point pressed = Clock::now();
     x.typeKeys({"s"}, error);
+    typing.push_back(ms(Clock::now() - pressed));
     if (!e2e::pollUntil([&] { return tones(pulse.recorded()).size() > before; }, 10s)) break;
     const std::vector<e2e::Segment> t = tones(pulse.recorded());
     (i == 0 ? firstKey : laterKeys).push_back(ms(pulse.arrival(t[before].start) - pressed));
@@ -110,5 +111,6 @@ int main(int argc, char** argv) {
   std::printf("| key to tone start, S in tunedit, first press | %s |\n", summary(firstKey).c_str());
   std::printf("| key to tone start, S in tunedit, later presses | %s |\n", summary(laterKeys).c_str());
   std::printf("| last tone's end to exit, tuneplay | %s |\n", summary(toExit).c_str());
+  std::printf("| (the whole run of xdotool, which sends the key within it) | %s |\n", summary(typing).c_str());
   return 0;
 }

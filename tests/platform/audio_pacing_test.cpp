@@ -13,25 +13,27 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int64_t kMs = 1'000'000;
 
-TEST(AudioPacing, TheLeadIsTwoDeviceBuffersAndOneFeedingInterval) {
+TEST(AudioPacing, TheLeadIsTwoDeviceBuffersAndOneFeedingAndADryDeviceGoesOneBufferBehind) {
   kt::AudioPacing p(kRate);
   const size_t interval = static_cast<size_t>(kRate * kt::kAudioFeedEveryNs / 1'000'000'000);
   p.setDeviceBuffer(512);
   EXPECT_EQ(p.lead(), 2u * 512 + interval);
+  EXPECT_EQ(p.behind(), 512u + 2 * interval);
   p.setDeviceBuffer(2048);
   EXPECT_EQ(p.lead(), 2u * 2048 + interval);
+  EXPECT_EQ(p.behind(), 2048u + 2 * interval);
 }
 
 TEST(AudioPacing, HandsOverUpToTheLeadAndPutsADryDeviceOneLeadBehind) {
   kt::AudioPacing p(kRate);
   p.setDeviceBuffer(512);
-  const size_t lead = p.lead();
+  const size_t lead = p.lead(), behind = p.behind();
   EXPECT_EQ(p.silenceFirst(0), 0u) << "nothing pending, nothing to put behind";
   p.take(std::vector<int16_t>(10000, 7));
   struct Case {
     size_t queued, silence, due;
   };
-  for (const Case& c : {Case{0, lead, 0}, Case{lead, 0, 0}, Case{lead - 512, 0, 512}, Case{1, 0, lead - 1}}) {
+  for (const Case& c : {Case{0, behind, lead - behind}, Case{lead, 0, 0}, Case{lead - 512, 0, 512}, Case{1, 0, lead - 1}}) {
     EXPECT_EQ(p.silenceFirst(c.queued), c.silence) << c.queued;
     EXPECT_EQ(p.due(c.queued + c.silence), c.due) << c.queued;
   }
