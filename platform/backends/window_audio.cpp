@@ -1,9 +1,7 @@
 #include "platform/backends/window_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>

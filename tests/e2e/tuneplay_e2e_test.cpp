@@ -98,8 +98,8 @@ TEST_F(TuneplayAudio, TakesAsLongAsItsNotes) {
   EXPECT_LE(melody.seconds, 1.02 * sum + startUp) << "start-up and end took " << startUp << " s";
 }
 
-// The disk driver is told to take its buffers a little slower than real
-// time, as a sound card may, so that it never runs dry and what it records
+// The disk driver is told to take its buffers (1024 samples, 21.3 ms) a
+// little slower than real time, as a sound card may, so that it never runs dry and what it records
 // is one unbroken stream: the speaker's timeline, sample for sample as the
 // headless run writes it, with every tone at its timer pitch and length.
 TEST_F(TuneplayAudio, TheDeviceGetsEveryToneAtItsPitchAndLength) {
@@ -112,7 +112,7 @@ TEST_F(TuneplayAudio, TheDeviceGetsEveryToneAtItsPitchAndLength) {
   const std::vector<int16_t> timeline = readWav(dir_ / "timeline.wav");
   ASSERT_EQ(timeline.size(), static_cast<size_t>(totalMs(kMelody)) * 48);
 
-  const Played played = play(dir_.path(), "E2E", {{"SDL_DISKAUDIODELAY", "11"}});
+  const Played played = play(dir_.path(), "E2E", {{"SDL_DISKAUDIODELAY", "22"}});
   ASSERT_EQ(played.run.status, 0) << played.run.err;
   const std::vector<int16_t> device = samplesOf(kttest::readFile(dir_ / "device.raw"));
 
