@@ -1,4 +1,5 @@
 // paint: the drawing editor.
+#include "paint/help_text.h"
 #include "paint/program.h"
 #include "platform/platform.h"
 
@@ -7,6 +8,7 @@ paint::PaintState state;  // the program's global data, alive for the whole run
 }
 
 int main(int argc, char** argv) {
+  kt::answerStandardOptions(argc, argv, "paint", paint::kHelpText);
   kt::startPlatform(argc, argv, "paint");
   kt::terminate(paint::runPaint(state));
 }

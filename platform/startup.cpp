@@ -20,6 +20,7 @@ namespace kt {
 namespace {
 
 TerminateHook g_hook = nullptr;
+EndAction g_endAction = nullptr;
 bool g_finished = false;
 std::string g_programName = "ktsuite";  // a copy: starters may pass a temporary
 
@@ -58,6 +59,7 @@ void finishAtExit() { finishPlatform(); }
 void begin(int argc, char** argv, const char* programName) {
   g_programName = programName;
   g_finished = false;
+  g_endAction = nullptr;
   setCommandLine(argc, argv);
   // A printer command that goes away must not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
@@ -104,6 +106,12 @@ void startPlatform(const Settings& given, int argc, char** argv, const char* pro
 
 void finishPlatform() {
   if (g_finished) return;
+  // The program's own action first, while everything is still open; taken
+  // off first, so that it runs once even if it ends the program itself.
+  if (EndAction action = g_endAction) {
+    g_endAction = nullptr;
+    action();
+  }
   g_finished = true;
   std::fflush(stdout);
   finishPrinter();
@@ -116,6 +124,7 @@ void finishPlatform() {
 const char* programName() { return g_programName.c_str(); }
 
 void setTerminateHook(TerminateHook hook) { g_hook = hook; }
+void setEndAction(EndAction action) { g_endAction = action; }
 
 void terminate(int status) {
   finishPlatform();

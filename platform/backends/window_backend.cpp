@@ -2,145 +2,35 @@
 // number, the keyboard as DOS-style key-buffer bytes, the program clock in
 // real time, and the speaker's samples on an SDL audio queue.
 #include <SDL.h>
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/cp437.h"
-#include "platform/ega_palette.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/ega_palette.h"
 #include "platform/png_writer.h"
+#include "platform/settings.h"
+#include "platform/backends/window_audio.h"
 #include "platform/backends/window_keys.h"
-
-// Last, for its macros; None would take the key table's Modifier::None.
-#if __has_include(<X11/Xlib.h>)
-#include <X11/Xlib.h>
-#include <X11/Xproto.h>
-#undef None
-#define KT_HAVE_XLIB 1
-#endif
+#include "platform/backends/picture_file.h"
+#include "platform/backends/quiet_stderr.h"
+#include "platform/backends/window_present.h"
+#include "platform/backends/window_scale.h"
+#include "platform/backends/window_state.h"
+#include "platform/backends/x11_guard.h"
 
 namespace kt {
-
-// --- keys ---------------------------------------------------------------------
-
-namespace windowkeys {
-namespace {
-
-bool isModifierKey(int32_t key) {
-  switch (key) {
-    case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT:
-    case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
-    case SDLK_MODE: case SDLK_NUMLOCKCLEAR: case SDLK_CAPSLOCK: case SDLK_SCROLLLOCK:
-      return true;
-    default:
-      return false;
-  }
-}
-
-struct NamedKey {
-  int32_t key;
-  const char* name;  // in the key table; nullptr: the key gives nothing
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {SDLK_RETURN, "Enter"}, {SDLK_KP_ENTER, "Enter"}, {SDLK_ESCAPE, "Esc"},
-    {SDLK_TAB, "Tab"},      {SDLK_BACKSPACE, "Backspace"}, {SDLK_SPACE, "Space"},
-    {SDLK_F1, "F1"},   {SDLK_F2, "F2"},   {SDLK_F3, "F3"},   {SDLK_F4, "F4"},
-    {SDLK_F5, "F5"},   {SDLK_F6, "F6"},   {SDLK_F7, "F7"},   {SDLK_F8, "F8"},
-    {SDLK_F9, "F9"},   {SDLK_F10, "F10"}, {SDLK_F11, "F11"}, {SDLK_F12, "F12"},
-    {SDLK_UP, "Up"},     {SDLK_DOWN, "Down"}, {SDLK_LEFT, "Left"},   {SDLK_RIGHT, "Right"},
-    {SDLK_HOME, "Home"}, {SDLK_END, "End"},   {SDLK_PAGEUP, "PgUp"}, {SDLK_PAGEDOWN, "PgDn"},
-    {SDLK_INSERT, "Ins"}, {SDLK_DELETE, "Del"},
-};
-
-// The keypad as cursor keys: with Num Lock off, or with it on and Shift held.
-constexpr NamedKey kKeypad[] = {
-    {SDLK_KP_7, "Home"}, {SDLK_KP_8, "Up"},    {SDLK_KP_9, "PgUp"},
-    {SDLK_KP_4, "Left"}, {SDLK_KP_5, nullptr}, {SDLK_KP_6, "Right"},
-    {SDLK_KP_1, "End"},  {SDLK_KP_2, "Down"},  {SDLK_KP_3, "PgDn"},
-    {SDLK_KP_0, "Ins"},  {SDLK_KP_PERIOD, "Del"},
-};
-
-// The key-table name of an ordinary key. Letters follow the layout; the
-// digit row is taken by position, so that Alt+1 works on layouts whose
-// digit keys carry other characters.
-std::string ordinaryName(int32_t key, int scancode) {
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
-    return std::string(1, scancode == SDL_SCANCODE_0 ? '0' : static_cast<char>('1' + scancode - SDL_SCANCODE_1));
-  if (key >= 'a' && key <= 'z') return std::string(1, static_cast<char>(key - 'a' + 'A'));
-  if (key > ' ' && key < 127) return std::string(1, static_cast<char>(key));
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-    return std::string(1, static_cast<char>('A' + scancode - SDL_SCANCODE_A));
-  return {};
-}
-
-bool isControlByte(int code) { return code >= 0 && code < kExtended && (code < 32 || code == 127); }
-
-}  // namespace
-
-KeyDown keyDown(int32_t sdlKey, int sdlScancode, uint16_t sdlMod) {
-  if (isModifierKey(sdlKey)) return {};
-  if (sdlMod & KMOD_GUI) return {kNone, true};  // desktop shortcuts, not keys of a PC keyboard
-  const bool alt = sdlMod & KMOD_ALT, ctrl = sdlMod & KMOD_CTRL, shift = sdlMod & KMOD_SHIFT;
-
-  std::string name;
-  bool keypadCursor = false;
-  for (const NamedKey& k : kKeypad) {
-    if (k.key != sdlKey) continue;
-    if (((sdlMod & KMOD_NUM) != 0) != shift) return {kNone, alt || ctrl};  // a digit, by text input
-    keypadCursor = true;
-    if (k.name) name = k.name;
-    break;
-  }
-  if (!keypadCursor) {
-    for (const NamedKey& k : kNamedKeys)
-      if (k.key == sdlKey) name = k.name;
-    if (name.empty()) name = ordinaryName(sdlKey, sdlScancode);
-  }
-  const KeyEntry* entry = name.empty() ? nullptr : findKey(name);
-  if (!entry) return {kNone, alt || ctrl || keypadCursor};
-
-  // The BIOS gives Alt precedence over Ctrl over Shift; on the keypad Shift
-  // only inverts Num Lock.
-  const Modifier m = alt ? Modifier::Alt : ctrl ? Modifier::Ctrl
-                   : (shift && !keypadCursor) ? Modifier::Shift : Modifier::None;
-  const int code = keyCode(*entry, m);
-  if (alt || ctrl || keypadCursor || code >= kExtended || isControlByte(code)) return {code, true};
-  return {kNone, false};  // a printable character: text input brings it, in the layout's form
-}
-
-std::string textBytes(const char* utf8, uint16_t sdlMod) {
-  std::string out;
-  if (!utf8 || (sdlMod & (KMOD_ALT | KMOD_GUI))) return out;
-  const std::string_view text(utf8);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t c;
-    if (!decodeUtf8(text, pos, c)) {
-      ++pos;
-      continue;
-    }
-    // Control bytes come from key-downs, never from text.
-    const int byte = cp437FromUnicode(c);
-    if (byte >= 32 && byte != 127) out += static_cast<char>(byte);
-  }
-  return out;
-}
-
-}  // namespace windowkeys
 
 // --- the backend ------------------------------------------------------------------
 
@@ -153,61 +43,9 @@ int64_t nowNs() {
 }
 
 constexpr int64_t kMs = 1'000'000;
-constexpr int kAudioRate = 48000;
-constexpr size_t kAudioAhead = kAudioRate * 50 / 1000;  // samples queued ahead of the clock
-constexpr size_t kAudioPendingMax = kAudioRate;         // a second late is a lost cause
 constexpr int64_t kClockSlack = 50 * kMs;  // a wait this late behind the clock restarts it
 constexpr int kKeyBufferSize = 256;
-
-#ifdef KT_HAVE_XLIB
-// SDL 2.26 ends its wait for events by sending the window a client message
-// over a second X connection. When the key that ends the program came in
-// during such a wait, the message can reach the server after the window has
-// been destroyed; the server's BadWindow answer comes up when SDL closes that
-// connection, and Xlib's default handler then ends the program with status 1
-// (or a crash in the exit handlers) instead of the program's own status.
-// That one error is harmless and swallowed; all others go on as before.
-using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
-XErrorHandlerFn g_previousXErrorHandler = nullptr;
-
-int passOverLateWakeup(Display* display, XErrorEvent* e) {
-  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
-  return g_previousXErrorHandler ? g_previousXErrorHandler(display, e) : 0;
-}
-
-// A lost connection to the X server (it ended, or the session did) ends the
-// program with status 1 at once. Xlib's own answer, exit() from inside the
-// failed call, ran the program's exit handlers into SDL_Quit, which spun on
-// the dead connection for good.
-bool g_displayLost = false;
-const char* g_displayUser = "ktsuite";
-
-[[noreturn]] int displayLost(Display*) {
-  g_displayLost = true;
-  std::fprintf(stderr, "%s: the connection to the display was lost\n", g_displayUser);
-  kt::terminate(1);
-}
-
-// Before SDL's video starts, so that SDL's own handler, which passes on to
-// the one it found, passes on to this one, and puts it back when it ends.
-void guardXErrors(const char* programName) {
-  static bool guarded = false;
-  if (guarded) return;
-  guarded = true;
-  g_displayUser = programName;
-  void* x11 = SDL_LoadObject("libX11.so.6");  // the one SDL loads itself; kept loaded
-  if (!x11) return;
-  using SetHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
-  if (auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(x11, "XSetErrorHandler")))
-    g_previousXErrorHandler = set(passOverLateWakeup);
-  using IOHandlerFn = int (*)(Display*);
-  using SetIOHandler = IOHandlerFn (*)(IOHandlerFn);
-  if (auto set = reinterpret_cast<SetIOHandler>(SDL_LoadFunction(x11, "XSetIOErrorHandler"))) set(displayLost);
-}
-#else
-constexpr bool g_displayLost = false;
-void guardXErrors(const char*) {}
-#endif
+constexpr int64_t kTitleMessageNs = 4000 * kMs;  // how long a message stays in the title
 
 bool driverChosenByUser(const char* driver) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -225,7 +63,8 @@ bool driverChosenByUser(const char* driver) {
 
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(const char* programName) : name_(programName && *programName ? programName : "ktsuite") {}
+  explicit WindowBackend(const char* programName)
+      : name_(programName && *programName ? programName : "ktsuite"), audio_(name_) {}
   ~WindowBackend() override { shutdown(); }
 
   bool openScreen(std::string& error) override;
@@ -235,9 +74,7 @@ class WindowBackend final : public Backend {
   bool keyWaiting() override;
   void wait(uint16_t ms, const std::vector<int16_t>& samples) override;
   void shutdown() override;
-  // Until the first tone the device is not known; once it failed, the
-  // samples need not be rendered.
-  bool playsSound() const override { return !audioTried_ || audio_ != 0; }
+  bool playsSound() const override { return audio_.wanted(); }
 
  private:
   // Frames of the display: presents happen at most once in each.
@@ -247,32 +84,32 @@ class WindowBackend final : public Backend {
   void pumpEvents();
   void handleEvent(const SDL_Event& e);
   void onKeyDown(const SDL_KeyboardEvent& key);
+  void onResized(int w, int h);
   void sleepUntil(int64_t deadline);
   [[noreturn]] void windowClosed();
 
   void presentIfDue(int64_t now);
   void present();
   void toggleFullScreen();
+  bool fullScreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
   void saveScreenPicture();
+  void showInTitle(const std::string& message);
+  void restoreTitleIfDue(int64_t now);
+  void showPointer(bool shown);
+  void rememberWindow();
 
   void pushBytes(const std::string& bytes);
   uint8_t popByte();
 
-  void takeSamples(const std::vector<int16_t>& samples);
-  void openAudio();
-  void feedAudio();
-  size_t pendingSamples() const { return pending_.size() - pendingHead_; }
-  void drainAudio();
-
   std::string name_;
 
   SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // the window surface the colours were mapped for
-  int surfaceW_ = 0, surfaceH_ = 0;
-  uint32_t colors_[16] = {};
-  std::vector<uint32_t> row_;  // one scaled row in the surface's pixel format
-  uint8_t shown_[raster::kHeight][raster::kWidth] = {};  // what the window shows
-  bool fullRedraw_ = true;
+  WindowPresenter presenter_;
+  WindowState remembered_;  // as read at the start
+  bool rememberable_ = false;
+  int windowedScale_ = 1;   // the scale of the window when last not full screen
+  bool pointerShown_ = true;
+  int64_t titleUntil_ = -1;  // when the title's message goes; -1: none shown
   bool dirty_ = false;          // drawn on since the last present
   int64_t drawStart_ = -1;      // when the drawing not yet presented began
   int64_t frameNs_ = 1'000'000'000 / 60;
@@ -290,10 +127,7 @@ class WindowBackend final : public Backend {
   int64_t clockTarget_ = 0;  // where the program clock stands, in real time
   bool clockRunning_ = false;
 
-  SDL_AudioDeviceID audio_ = 0;
-  bool audioTried_ = false;
-  std::vector<int16_t> pending_;  // samples not yet handed to the audio queue
-  size_t pendingHead_ = 0;
+  WindowAudio audio_;
 
   bool closedByUser_ = false;
   bool shutDown_ = false;
@@ -310,13 +144,23 @@ bool WindowBackend::openScreen(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   guardXErrors(name_.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // The video drivers write their own complaints (no session bus, no
+  // runtime directory) while they look for a display; the error below says
+  // what failed.
+  int videoStarted;
+  {
+    QuietStderr quiet;
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (videoStarted != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      !driverChosenByUser(driver)) {
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  // Nobody sees an invisible window's size: it is not the one to remember.
+  rememberable_ = !invisible;
+  if (invisible && !driverChosenByUser(driver)) {
     const std::string reason = SDL_GetError();
     error = std::string("no display: SDL found none and fell back to its \"") + driver + "\" video driver";
     const auto unset = [](const char* v) { return !std::getenv(v) || !*std::getenv(v); };
@@ -326,28 +170,44 @@ bool WindowBackend::openScreen(std::string& error) {
     return false;
   }
 
-  int scale = 1;
+  // The window opens centred on the first display, at the scale asked
+  // for, or the one remembered, or else the largest that fits.
+  int fits = 1;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * raster::kWidth && usable.h >= 2 * raster::kHeight)
-    scale = 2;
-  window_ = SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * raster::kWidth,
-                             scale * raster::kHeight, SDL_WINDOW_RESIZABLE);
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) fits = largestFittingScale(usable.w, usable.h);
+  remembered_ = readWindowState(windowStatePath());
+  int scale = fits;
+  if (settings().windowScale > 0) scale = settings().windowScale;
+  else if (remembered_.scale > 0) scale = std::min(remembered_.scale, fits);
+  windowedScale_ = scale;
+  {
+    QuietStderr quiet;
+    window_ = SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * raster::kWidth,
+                               scale * raster::kHeight, SDL_WINDOW_RESIZABLE);
+  }
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   SDL_SetWindowMinimumSize(window_, raster::kWidth, raster::kHeight);
+  presenter_.setSharp(settings().sharpScaling);
+  pointerShown_ = true;
+  titleUntil_ = -1;
+  if (settings().windowScale == 0 && remembered_.fullScreen) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    showPointer(false);
+  }
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
     frameNs_ = 1'000'000'000 / mode.refresh_rate;
   SDL_StartTextInput();
+  audio_.connect();
 
   frameOrigin_ = nowNs();
   lastPresentFrame_ = -1;
-  surface_ = nullptr;
-  fullRedraw_ = true;
+  presenter_.reset();
   dirty_ = true;  // the first blocking call shows the screen
   drawStart_ = -1;
   keyHead_ = keyCount_ = 0;
@@ -356,9 +216,11 @@ bool WindowBackend::openScreen(std::string& error) {
 
 void WindowBackend::closeScreen() {
   if (!window_) return;
+  rememberWindow();
+  showPointer(true);
   SDL_DestroyWindow(window_);
   window_ = nullptr;
-  surface_ = nullptr;
+  presenter_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   dirty_ = false;
   keyHead_ = keyCount_ = 0;
@@ -380,11 +242,12 @@ void WindowBackend::screenChanged() {
     pumpEvents();
     presentIfDue(now);
     drawStart_ = now;
-    feedAudio();
+    audio_.feed();
   }
 }
 
 void WindowBackend::presentIfDue(int64_t now) {
+  restoreTitleIfDue(now);
   if (!window_ || !dirty_) return;
   const int64_t frame = frameIndex(now);
   if (frame == lastPresentFrame_) return;
@@ -395,93 +258,59 @@ void WindowBackend::presentIfDue(int64_t now) {
 void WindowBackend::present() {
   dirty_ = false;
   drawStart_ = -1;
-  SDL_Surface* s = SDL_GetWindowSurface(window_);
-  if (!s) return;  // minimised, or the surface is being rebuilt; a size event follows
-  if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_) {
-    surface_ = s;
-    surfaceW_ = s->w;
-    surfaceH_ = s->h;
-    for (int i = 0; i < 16; ++i) colors_[i] = SDL_MapRGB(s->format, kEgaPalette[i][0], kEgaPalette[i][1], kEgaPalette[i][2]);
-    fullRedraw_ = true;
-  }
-
-  const auto& fb = screen().pixels;
-  int r0 = 0, r1 = raster::kHeight - 1, c0 = 0, c1 = raster::kWidth - 1;
-  if (!fullRedraw_) {
-    // Only the band that changed, so a moving cursor costs a few rows.
-    r0 = -1;
-    c0 = raster::kWidth;
-    c1 = -1;
-    for (int y = 0; y < raster::kHeight; ++y) {
-      if (std::memcmp(fb[y], shown_[y], raster::kWidth) == 0) continue;
-      if (r0 < 0) r0 = y;
-      r1 = y;
-      int a = 0, b = raster::kWidth - 1;
-      while (fb[y][a] == shown_[y][a]) ++a;
-      while (fb[y][b] == shown_[y][b]) --b;
-      c0 = std::min(c0, a);
-      c1 = std::max(c1, b);
-    }
-    if (r0 < 0) return;
-  }
-
-  const int w = s->w, h = s->h;
-  const int scale = std::max(1, std::min(w / raster::kWidth, h / raster::kHeight));
-  const int ox = (w - scale * raster::kWidth) / 2, oy = (h - scale * raster::kHeight) / 2;
-  const int bpp = s->format->BytesPerPixel;
-  const int bandW = (c1 - c0 + 1) * scale;
-  row_.resize(static_cast<size_t>(bandW));
-  // The visible part of the band's scaled columns (all of it unless the window is smaller than the screen).
-  const int dx0 = ox + c0 * scale;
-  const int vis0 = std::max(0, -dx0), vis1 = std::min(bandW, w - dx0);
-
-  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  if (fullRedraw_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-  auto* pixels = static_cast<uint8_t*>(s->pixels);
-  for (int y = r0; y <= r1; ++y) {
-    uint32_t* out = row_.data();
-    for (int x = c0; x <= c1; ++x) {
-      const uint32_t c = colors_[fb[y][x] & 15];
-      for (int k = 0; k < scale; ++k) *out++ = c;
-    }
-    if (vis1 <= vis0) continue;
-    for (int k = 0; k < scale; ++k) {
-      const int dy = oy + y * scale + k;
-      if (dy < 0 || dy >= h) continue;
-      uint8_t* dst = pixels + static_cast<ptrdiff_t>(dy) * s->pitch + static_cast<ptrdiff_t>(dx0 + vis0) * bpp;
-      const uint32_t* src = row_.data() + vis0;
-      const int n = vis1 - vis0;
-      switch (bpp) {
-        case 4: std::memcpy(dst, src, static_cast<size_t>(n) * 4); break;
-        case 2: for (int i = 0; i < n; ++i) reinterpret_cast<uint16_t*>(dst)[i] = static_cast<uint16_t>(src[i]); break;
-        case 1: for (int i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(src[i]); break;
-        default:
-          for (int i = 0; i < n; ++i) {
-            const uint32_t v = src[i];
-            std::memcpy(dst + 3 * i, &v, 3);  // little-endian: the low three bytes
-          }
-      }
-    }
-    std::memcpy(shown_[y] + c0, fb[y] + c0, static_cast<size_t>(c1 - c0 + 1));
-  }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-
-  if (fullRedraw_) {
-    SDL_UpdateWindowSurface(window_);
-    fullRedraw_ = false;
-  } else {
-    SDL_Rect r{dx0 + vis0, oy + r0 * scale, vis1 - vis0, (r1 - r0 + 1) * scale};
-    const int top = std::max(0, r.y), bottom = std::min(h, r.y + r.h);
-    r.y = top;
-    r.h = bottom - top;
-    if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
-  }
+  presenter_.present(window_, screen().pixels);
 }
 
 void WindowBackend::toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  const bool full = fullScreen();
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  fullRedraw_ = dirty_ = true;
+  showPointer(full);  // the pointer is back with the window
+  presenter_.invalidate();
+  dirty_ = true;
+}
+
+// Keyboard-only programs: the pointer only hides the picture.
+void WindowBackend::showPointer(bool shown) {
+  if (shown == pointerShown_) return;
+  pointerShown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Only when something changed, and never for a run whose scale was given
+// for that run alone.
+void WindowBackend::rememberWindow() {
+  if (!rememberable_ || settings().windowScale > 0 || xDisplayLost()) return;
+  const WindowState now{windowedScale_, fullScreen()};
+  if (now == remembered_) return;
+  const std::string path = windowStatePath();
+  std::string error;
+  if (path.empty()) return;
+  if (!writeWindowState(path, now, error))
+    std::fprintf(stderr, "%s: could not remember the window in %s: %s\n", name_.c_str(), path.c_str(), error.c_str());
+  remembered_ = now;
+}
+
+// Xlib converts the title for the window manager through the C library's
+// locale, and the programs run in the "C" locale, where a dash or a
+// folder's accented letter would not pass: UTF-8 for the call alone.
+void setTitle(SDL_Window* window, const std::string& title) {
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  const bool switched = setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  SDL_SetWindowTitle(window, title.c_str());
+  if (switched) setlocale(LC_CTYPE, saved.c_str());
+}
+
+void WindowBackend::showInTitle(const std::string& message) {
+  if (!window_) return;
+  setTitle(window_, name_ + " \u2014 " + message);
+  titleUntil_ = nowNs() + kTitleMessageNs;
+}
+
+void WindowBackend::restoreTitleIfDue(int64_t now) {
+  if (titleUntil_ < 0 || now < titleUntil_) return;
+  titleUntil_ = -1;
+  if (window_) setTitle(window_, name_);
 }
 
 void WindowBackend::saveScreenPicture() {
@@ -490,13 +319,24 @@ void WindowBackend::saveScreenPicture() {
   localtime_r(&t, &local);
   char stamp[32];
   strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  // A second picture within the same second gets a number, never the first one's file.
-  const std::string base = name_ + "-" + stamp;
-  std::string path = base + ".png";
-  for (int n = 2; access(path.c_str(), F_OK) == 0 && n <= 999; ++n) path = base + "-" + std::to_string(n) + ".png";
+  const std::string file = name_ + "-" + stamp;
   std::string error;
-  if (!writeScreenPng(path, &screen().pixels[0][0], error))
-    std::fprintf(stderr, "%s: could not save %s: %s\n", name_.c_str(), path.c_str(), error.c_str());
+  std::string saved = saveScreenIn("", file, error);
+  if (!saved.empty()) {
+    showInTitle("picture saved: " + saved);
+    return;
+  }
+  // The current folder can't take it (read-only, or gone): the user's pictures folder can.
+  const std::string folder = picturesFolder();
+  std::string fallbackError;
+  if (!folder.empty()) saved = saveScreenIn(folder, file, fallbackError);
+  if (!saved.empty()) {
+    showInTitle("picture saved in " + folder + " (" + error + " here): " + saved);
+    return;
+  }
+  std::fprintf(stderr, "%s: could not save the picture: %s%s%s\n", name_.c_str(), error.c_str(),
+               folder.empty() ? "" : "; nor in ", folder.empty() ? "" : (folder + ": " + fallbackError).c_str());
+  showInTitle("picture not saved: " + error);
 }
 
 // --- events and keys ---------------------------------------------------------------
@@ -536,17 +376,24 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE:
           windowClosed();
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          onResized(e.window.data1, e.window.data2);
+          [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-          fullRedraw_ = dirty_ = true;
+          presenter_.invalidate();
+          dirty_ = true;
           break;
         default:
           break;
       }
       break;
     case SDL_KEYDOWN:
+      showPointer(false);
       onKeyDown(e.key);
+      break;
+    case SDL_MOUSEMOTION:
+      if (!fullScreen()) showPointer(true);
       break;
     case SDL_TEXTINPUT:
       if (!dropNextText_) pushBytes(windowkeys::textBytes(e.text.text, static_cast<uint16_t>(SDL_GetModState())));
@@ -555,6 +402,10 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+void WindowBackend::onResized(int w, int h) {
+  if (!fullScreen()) windowedScale_ = std::max(1, std::min(w / raster::kWidth, h / raster::kHeight));
 }
 
 void WindowBackend::onKeyDown(const SDL_KeyboardEvent& key) {
@@ -566,7 +417,7 @@ void WindowBackend::onKeyDown(const SDL_KeyboardEvent& key) {
     dropNextText_ = true;
     return;
   }
-  if (sym == SDLK_PRINTSCREEN) {
+  if (sym == SDLK_PRINTSCREEN || sym == SDLK_F12) {
     if (!key.repeat) saveScreenPicture();
     dropNextText_ = true;
     return;
@@ -598,7 +449,7 @@ uint8_t WindowBackend::readByte() {
     pumpEvents();
     const int64_t now = nowNs();
     presentIfDue(now);
-    feedAudio();
+    audio_.feed();
     if (keyCount_ > 0) {
       drawStart_ = -1;
       return popByte();
@@ -610,7 +461,8 @@ uint8_t WindowBackend::readByte() {
     }
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);
-    if (audio_ && pendingSamples() > 0) deadline = std::min(deadline, now + 10 * kMs);
+    if (titleUntil_ >= 0) deadline = std::min(deadline, titleUntil_);
+    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
     if (deadline == INT64_MAX) {
       SDL_Event e;
       if (SDL_WaitEvent(&e)) handleEvent(e);
@@ -629,7 +481,7 @@ bool WindowBackend::keyWaiting() {
     pumpEvents();
   }
   presentIfDue(nowNs());
-  feedAudio();
+  audio_.feed();
   lastWasTest_ = true;
   drawnSinceTest_ = false;
   drawStart_ = -1;
@@ -640,7 +492,7 @@ bool WindowBackend::keyWaiting() {
 
 void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   lastWasTest_ = false;
-  takeSamples(samples);
+  audio_.take(samples);
   int64_t now = nowNs();
   // The clock runs on from where the last wait ended, so the time spent
   // between waits does not add up over a melody; after a longer pause
@@ -652,125 +504,24 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
     pumpEvents();
     now = nowNs();
     presentIfDue(now);
-    feedAudio();
+    audio_.feed();
     if (now >= clockTarget_) break;
     int64_t deadline = clockTarget_;
     if (window_ && dirty_) deadline = std::min(deadline, nextFrameStart(now));
-    if (audio_ && pendingSamples() > 0) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
     sleepUntil(deadline);
   }
   drawStart_ = -1;
 }
 
-void WindowBackend::takeSamples(const std::vector<int16_t>& samples) {
-  if (samples.empty()) return;
-  if (!audio_) {
-    if (audioTried_) return;  // no device: silent, with the timing kept
-    if (std::all_of(samples.begin(), samples.end(), [](int16_t v) { return v == 0; })) return;
-    openAudio();
-    if (!audio_) return;
-  }
-  // What earlier waits left unqueued is late already; the new samples are
-  // the tone that starts now, however long it lasts, and are never dropped.
-  if (pendingSamples() > kAudioPendingMax) pendingHead_ = pending_.size() - kAudioPendingMax;
-  if (pendingHead_ > 0 && pendingHead_ >= pending_.size() / 2) {
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingHead_));
-    pendingHead_ = 0;
-  }
-  pending_.insert(pending_.end(), samples.begin(), samples.end());
-}
-
-namespace {
-
-// Holds back what the sound libraries write on stderr while a device is
-// opened: ALSA prints a page of its own errors on a machine without a sound
-// card, and the one line below already says what failed.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
-
-}  // namespace
-
-void WindowBackend::openAudio() {
-  audioTried_ = true;
-  std::string reason;
-  {
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      reason = SDL_GetError();
-    } else {
-      SDL_AudioSpec want{};
-      want.freq = kAudioRate;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = 512;
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-      if (!audio_) {
-        reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      }
-    }
-  }
-  if (!audio_) {
-    std::fprintf(stderr, "%s: no audio device (%s); going on without sound\n", name_.c_str(), reason.c_str());
-    return;
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
-// Keeps the audio queue a few tens of milliseconds ahead, no more, so that
-// what is heard stays with what is drawn.
-void WindowBackend::feedAudio() {
-  if (!audio_ || pendingSamples() == 0) return;
-  const size_t queued = SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t);
-  if (queued >= kAudioAhead) return;
-  const size_t n = std::min(pendingSamples(), kAudioAhead - queued);
-  SDL_QueueAudio(audio_, pending_.data() + pendingHead_, static_cast<Uint32>(n * sizeof(int16_t)));
-  pendingHead_ += n;
-  if (pendingHead_ == pending_.size()) {
-    pending_.clear();
-    pendingHead_ = 0;
-  }
-}
-
-void WindowBackend::drainAudio() {
-  if (pendingSamples() > 0)
-    SDL_QueueAudio(audio_, pending_.data() + pendingHead_, static_cast<Uint32>(pendingSamples() * sizeof(int16_t)));
-  pending_.clear();
-  pendingHead_ = 0;
-  const int64_t queuedNs = static_cast<int64_t>(SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t)) * 1'000'000'000 / kAudioRate;
-  const int64_t deadline = nowNs() + std::min<int64_t>(queuedNs + 200 * kMs, 3000 * kMs);
-  while (SDL_GetQueuedAudioSize(audio_) > 0 && nowNs() < deadline) SDL_Delay(5);
-  SDL_Delay(60);  // the device's own buffer
-}
-
 void WindowBackend::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  if (audio_) {
-    if (!closedByUser_ && !g_displayLost) drainAudio();
-    SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
-  }
+  audio_.close(!closedByUser_ && !xDisplayLost());
   // Without the display, any call of SDL's video would try the dead connection.
-  if (g_displayLost) return;
+  if (xDisplayLost()) return;
   if (window_) {
+    rememberWindow();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
   }

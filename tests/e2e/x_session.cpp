@@ -165,8 +165,8 @@ XSession::~XSession() {
   xserver_.stop();
 }
 
-bool XSession::start(std::string& error) {
-  if (!xserver_.start(error)) return false;
+bool XSession::start(std::string& error, int width, int height) {
+  if (!xserver_.start(error, width, height)) return false;
   display_ = xserver_.display();
   XSetErrorHandler(countError);
   x_ = XOpenDisplay(display_.c_str());

@@ -8,7 +8,7 @@
 
 namespace kttest {
 
-bool XServer::start(std::string& error) {
+bool XServer::start(std::string& error, int width, int height) {
   const std::string exe = findOnPath("Xvfb");
   if (exe.empty()) {
     error = "Xvfb is not installed";
@@ -27,7 +27,8 @@ bool XServer::start(std::string& error) {
     dup2(null, 1);
     dup2(null, 2);
     const std::string fd = std::to_string(fds[1]);
-    execl(exe.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execl(exe.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
           "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
