@@ -16,6 +16,11 @@ namespace kt {
 // and names Print Screen pictures.
 void startPlatform(int argc, char** argv, const char* programName);
 
+// Called before startPlatform: a first argument of exactly --help prints
+// helpText, --version prints "<programName> (ktsuite) <version>"; either ends
+// the program with status 0. Any other command line returns at once.
+void answerStandardOptions(int argc, char** argv, const char* programName, std::string_view helpText);
+
 // Ends the program with the given status, after closing what the platform
 // holds open (sound files are finished). Tests and fuzzers may replace the
 // final step; the default calls std::exit.
@@ -80,6 +85,9 @@ void delay(uint16_t ms);  // 0 returns at once
 // --- console ------------------------------------------------------------------
 void consoleWrite(std::string_view text);  // standard output, no line end added
 void clearTextScreen();
+// One line on standard error, after the program's name ("tunedit: text"):
+// what went wrong outside the screen, such as a failed save's reason.
+void errorLine(std::string_view text);
 
 // --- errors of files and printer --------------------------------------------
 struct IoError {

@@ -22,7 +22,7 @@ namespace {
 TerminateHook g_hook = nullptr;
 EndAction g_endAction = nullptr;
 bool g_finished = false;
-const char* g_programName = "ktsuite";
+std::string g_programName = "ktsuite";  // a copy: starters may pass a temporary
 
 // The refusal stays one line whatever the value it quotes holds: control
 // characters are shown as escapes.
@@ -42,7 +42,7 @@ std::string oneLine(const std::string& text) {
 }
 
 [[noreturn]] void refuse(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", g_programName, oneLine(message).c_str());
+  errorLine(oneLine(message));
   terminate(2);
 }
 
@@ -104,6 +104,8 @@ void finishPlatform() {
   closeWav();
   closeSoundLog();
 }
+
+const char* programName() { return g_programName.c_str(); }
 
 void setTerminateHook(TerminateHook hook) { g_hook = hook; }
 void setEndAction(EndAction action) { g_endAction = action; }

@@ -1,6 +1,5 @@
 #include "tunedit/commands.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/bgi.h"
@@ -147,7 +146,7 @@ void playCurrentNote(EditorState& s) {
 void save(EditorState& s) {
   s.statusMessage = cutText("\x08 \x1b " + s.melody.fileName);
   if (kt::IoError e = melody::saveMelody(s.melody)) {
-    std::fprintf(stderr, "tunedit: %s\n", e.text.c_str());
+    kt::errorLine(e.text);
     s.statusMessage = cutText("No se pudo grabar " + s.melody.fileName);
     beep();
     return;
@@ -162,7 +161,7 @@ void print(EditorState& s) {
   kt::IoError e = printListing(s);
   if (kt::IoError end = kt::printerEndJob(); !e) e = end;
   if (e) {
-    std::fprintf(stderr, "tunedit: %s\n", e.text.c_str());
+    kt::errorLine(e.text);
     s.statusMessage = "No se pudo imprimir";
     beep();
   }
@@ -277,10 +276,16 @@ void commandLoop(EditorState& s) {
   }
 }
 
-void exitEditor() {
+int exitEditor() {
   bgi::ClearViewPort();
   bgi::RestoreCrtMode();
-  kt::terminate(0);
+  return 0;
+}
+
+int runEditor(EditorState& s) {
+  startUp(s);
+  commandLoop(s);
+  return exitEditor();
 }
 
 }  // namespace tunedit

@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
+#include "tunedit/help_text.h"
 #include "tunedit/recovery.h"
 
 namespace {
@@ -9,10 +10,9 @@ tunedit::EditorState editor;  // the editor's global data, alive for the whole r
 }
 
 int main(int argc, char** argv) {
+  kt::answerStandardOptions(argc, argv, "tunedit", tunedit::kHelpText);
   kt::startPlatform(argc, argv, "tunedit");
-  tunedit::startUp(editor);
   // However the editor ends, unsaved edits go to a recovery file.
   kt::setEndAction([] { tunedit::recoverUnsavedEdits(editor); });
-  tunedit::commandLoop(editor);
-  tunedit::exitEditor();
+  kt::terminate(tunedit::runEditor(editor));
 }

@@ -1,6 +1,5 @@
 #include "tunedit/recovery.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
@@ -50,9 +49,9 @@ void recoverUnsavedEdits(const EditorState& s) {
   if (!error && file.path.empty()) return;
   if (!error) error = melody::saveMelodyAs(s.melody, file.path);
   if (error) {
-    std::fprintf(stderr, "tunedit: the unsaved edits of %s could not be kept: %s\n", name.c_str(), error.text.c_str());
+    kt::errorLine("the unsaved edits of " + name + " could not be kept: " + error.text);
   } else {
-    std::fprintf(stderr, "tunedit: the unsaved edits of %s are kept in %s\n", name.c_str(), file.path.c_str());
+    kt::errorLine("the unsaved edits of " + name + " are kept in " + file.path);
   }
 }
 

@@ -4,11 +4,12 @@
 
 namespace tuneplay {
 
-void runPlayer(Player& p) {
+int runPlayer(Player& p) {
   p.argumentCount = kt::paramCount();
   for (p.argument = 1; p.argument <= p.argumentCount; ++p.argument) {
     playArgument(p, kt::paramStr(p.argument));
   }
+  return 0;
 }
 
 void playArgument(Player& p, const std::string& namePart) {

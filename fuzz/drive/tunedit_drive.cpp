@@ -175,11 +175,7 @@ int driveTunedit(Feed& feed, const std::vector<std::string>& args, uint64_t seed
   commandLine.insert(commandLine.end(), args.begin(), args.end());
   startDriven(
       feed, [state, watch] { return tuneditBroken(*state, *watch); }, commandLine, seed, faults);
-  return runDriven([state]() -> int {
-    tunedit::startUp(*state);
-    tunedit::commandLoop(*state);
-    tunedit::exitEditor();
-  });
+  return runDriven([state] { return tunedit::runEditor(*state); });
 }
 
 }  // namespace drive

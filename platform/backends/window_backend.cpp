@@ -159,6 +159,7 @@ bool WindowBackend::openScreen(std::string& error) {
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
     frameNs_ = 1'000'000'000 / mode.refresh_rate;
   SDL_StartTextInput();
+  audio_.connect();
 
   frameOrigin_ = nowNs();
   lastPresentFrame_ = -1;

@@ -43,7 +43,7 @@ std::vector<NamePart> nameParts() {
        "work/KT" + std::string(249, 'b') + ".SND"},
       {"Blanks", "MY  SONG ", "KTMY  SONG .SND", {}, "work/KTMY  SONG .SND"},
       {"LeadingDash", "-h", "KT-h.SND", {}, "work/KT-h.SND"},
-      {"DoubleDash", "--help", "KT--help.SND", {}, "work/KT--help.SND"},
+      {"DoubleDash", "--helpful", "KT--helpful.SND", {}, "work/KT--helpful.SND"},
       {"Empty", "", "KT.SND", {}, "work/KT.SND"},
       {"NotUtf8", "\xff\xfe\xc3(", "KT\xff\xfe\xc3(.SND", {}, "work/KT\xff\xfe\xc3(.SND"},
       {"IntoADirectory", "sub/SONG", "KTsub/SONG.SND", {"KTsub"}, "work/KTsub/SONG.SND"},
