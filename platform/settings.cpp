@@ -92,6 +92,17 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
     if (!*v) return "KT_RECOVERY_DIR is empty: give the folder for recovery files";
     out.recoveryDir = v;
   }
+  if (const char* v = lookup("KT_SCALE")) {
+    uint64_t n = 0;
+    if (!parseUnsigned(v, kMaxWindowScale, n) || n == 0)
+      return "KT_SCALE must be a whole number 1.." + std::to_string(kMaxWindowScale) + ", not \"" + v + "\"";
+    out.windowScale = static_cast<int>(n);
+  }
+  if (const char* v = lookup("KT_SCALING")) {
+    const std::string s = v;
+    if (s == "sharp") out.sharpScaling = true;
+    else if (s != "integer") return "KT_SCALING must be integer or sharp, not \"" + s + "\"";
+  }
   if (const char* v = lookup("KT_FAULT")) {
     if (std::string e = parseFaults(v, out.faults); !e.empty()) return e;
   }

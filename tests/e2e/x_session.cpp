@@ -187,7 +187,7 @@ XSession::~XSession() {
   xvfb_.stop();
 }
 
-bool XSession::start(std::string& error) {
+bool XSession::start(std::string& error, int width, int height) {
   const std::string exe = findOnPath("Xvfb");
   if (exe.empty()) {
     error = "Xvfb is not installed";
@@ -200,7 +200,8 @@ bool XSession::start(std::string& error) {
   }
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   const bool started = xvfb_.start(exe,
-                                   {"-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24", "-nolisten",
+                                   {"-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
                                     "tcp", "-noreset"},
                                    {}, "", "/dev/null", "/dev/null");
   close(fds[1]);

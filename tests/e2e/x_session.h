@@ -73,8 +73,8 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
   ~XSession();
 
-  // Starts Xvfb (1600x1200, 24 bits); false with the reason when it can't.
-  bool start(std::string& error);
+  // Starts Xvfb (1600x1200 unless told, 24 bits); false with the reason when it can't.
+  bool start(std::string& error, int width = 1600, int height = 1200);
   // Starts evilwm, when it is installed, and waits until it manages the
   // screen. False when there is none.
   bool startWindowManager(std::string& error);

@@ -108,7 +108,7 @@ class Probe {
     const std::string exe = kttest::programPath("tests/window/window_probe").string();
     std::vector<std::string> argStrings{exe};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<std::string> envStrings{"DISPLAY=" + display};
+    std::vector<std::string> envStrings{"DISPLAY=" + display, "XDG_STATE_HOME=" + (cwd / "state").string()};
     for (const char* keep : {"PATH", "HOME", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
       if (const char* v = std::getenv(keep)) envStrings.push_back(std::string(keep) + "=" + v);
     std::vector<char*> argv, envp;

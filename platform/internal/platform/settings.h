@@ -32,7 +32,11 @@ struct Settings {
   std::vector<std::string> printerCommand;  // program and its arguments
   std::string recoveryDir;  // empty: the user's state folder in a window, none headless
   Faults faults;
+  int windowScale = 0;        // KT_SCALE; 0: the remembered or the largest that fits
+  bool sharpScaling = false;  // KT_SCALING=sharp: whole-number scaling, then smooth to the window
 };
+
+constexpr int kMaxWindowScale = 16;
 
 using SettingLookup = std::function<const char*(const char* name)>;
 
