@@ -61,7 +61,8 @@ RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extensi
   std::string folder = settings().recoveryDir;
   if (folder.empty()) {
     if (settings().headless) return {};
-    if (!defaultFolder(folder)) return {"", {ENOENT, "no folder for recovery files: neither XDG_STATE_HOME nor HOME is set"}};
+    if (!defaultFolder(folder))
+      return {"", {ENOENT, "no folder for recovery files: neither XDG_STATE_HOME nor HOME is set"}};
   }
   if (IoError e = makeFolder(folder)) return {"", e};
   // One file name, whatever the stem holds: no folders inside it, and short
