@@ -1,4 +1,5 @@
-# The two commands: `make run` and `make test`. Both install what is missing first.
+# The two commands: `make run` and `make test`. Both install what is missing first:
+# `make run` (and plain `make`) only what the programs need, `make test` everything.
 BUILD   ?= build
 APP     ?= paint
 ARGS    ?=
@@ -10,21 +11,39 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
 
-.PHONY: all deps configure build run test test-plain test-asan test-fuzz fuzz-long bench install clean
+RUN_DIR ?= $(BUILD)/run
+CONFIGURE = cmake -S . -B $(BUILD) -DKT_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-all: build
+.PHONY: all deps deps-run deps-package configure build programs run test test-plain test-asan test-fuzz fuzz-long bench install package clean
+
+all: programs
 
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh test
+
+deps-run:
+	@bash tools/install-deps.sh run
+
+deps-package:
+	@bash tools/install-deps.sh package
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DKT_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@$(CONFIGURE) -DKT_BUILD_TESTS=ON -DKT_BUILD_BENCH=ON >/dev/null
 
+# Everything: the programs, the tests, the benchmarks.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd examples && ../$(BUILD)/$(APP)/$(APP) $(ARGS)
+# The three programs only. A build directory made here has no tests; one that
+# `make build` made keeps them.
+programs: deps-run
+	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target paint tunedit tuneplay ktsuite_dist
+
+# The programs run in $(RUN_DIR), filled with copies of examples/ the first time.
+run: programs
+	@bash tools/prepare-run-folder.sh $(RUN_DIR) examples
+	cd $(RUN_DIR) && $(abspath $(BUILD))/$(APP)/$(APP) $(ARGS)
 
 # Every test twice: plainly, and under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the short fuzz runs.
@@ -50,8 +69,12 @@ bench: build
 fuzz-long: deps
 	bash tools/fuzz-long.sh $(FUZZ_BUILD) $(or $(SECONDS),300)
 
-install: build
+install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# ktsuite_<version>_<arch>.deb in $(BUILD).
+package: programs deps-package
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void Save(benchmark::State& state) {
     if (kt::IoError e = melody::saveMelody(table)) state.SkipWithError(e.text.c_str());
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * notes * kt::kRecordSize);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * notes * melody::kRecordSize);
 }
 BENCHMARK(Save)->Arg(10)->Arg(100)->Arg(600)->Unit(benchmark::kMicrosecond);
 

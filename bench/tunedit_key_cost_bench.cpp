@@ -62,7 +62,7 @@ void KeyCost(benchmark::State& state, std::vector<uint16_t> setup, uint16_t key)
   }
 }
 
-constexpr uint16_t kRight = 77, kLeft = 75, kUp = 72, kDown = 80, kF1 = 59, kHome = 71, kEnd = 79;
+using kt::key::kDown, kt::key::kEnd, kt::key::kF1, kt::key::kHome, kt::key::kLeft, kt::key::kRight, kt::key::kUp;
 
 // Each command after a turn that left a different message on the line.
 BENCHMARK_CAPTURE(KeyCost, none_z, {kRight}, 'z')->UseManualTime()->Iterations(50);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz/scratch_dir.h"
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
 
 namespace {
 
@@ -63,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::emptyScratchDirectory();
   writeBytes("KTLOAD.SND", data, size);
   const auto m = load();
-  const int records = static_cast<int>(std::min<size_t>(size / kt::kRecordSize, melody::kNoteSlots));
+  const int records = static_cast<int>(std::min<size_t>(size / melody::kRecordSize, melody::kNoteSlots));
   for (int n = 1; n <= records; ++n) {
-    uint8_t rec[kt::kRecordSize];
-    std::memcpy(rec, data + static_cast<size_t>(n - 1) * kt::kRecordSize, sizeof rec);
+    uint8_t rec[melody::kRecordSize];
+    std::memcpy(rec, data + static_cast<size_t>(n - 1) * melody::kRecordSize, sizeof rec);
     if (!same(m->notes[n], melody::decodeRecord(rec)))
       fail("slot " + std::to_string(n) + " is not record " + std::to_string(n));
   }
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int counting = 0;
   for (int n = 1; n <= melody::kNoteSlots; ++n) {
     if (!melody::counts(m->notes[n])) continue;
-    uint8_t rec[kt::kRecordSize];
+    uint8_t rec[melody::kRecordSize];
     melody::encodeRecord(m->notes[n], rec);
     expected.append(reinterpret_cast<const char*>(rec), sizeof rec);
     ++counting;

@@ -21,11 +21,11 @@ void showPosition(const PaintState& s) {
   useCoordinateBox();
   const std::string column = std::to_string(s.nextX);
   const std::string row = std::to_string(s.nextY);
-  bgi::SetColor(15);
+  bgi::SetColor(bgi::White);
   bgi::OutTextXY(12, 12, kColumnLabel);
   bgi::OutTextXY(12, 35, kRowLabel);
   // Wipe the old numbers so a shorter one leaves no stale digit.
-  bgi::SetFillStyle(1, 0);
+  bgi::SetFillStyle(bgi::SolidFill, bgi::Black);
   bgi::Bar(30, 12, 60, 21);
   bgi::Bar(30, 35, 60, 44);
   bgi::OutTextXY(30, 12, column);
@@ -38,16 +38,16 @@ void applyKey(PaintState& s) {
   int nx = s.nextX;
   int ny = s.nextY;
   switch (s.lastKey) {
-    case key::kHome: nx = x - 1; ny = y - 1; break;
-    case key::kUp: ny = y - 1; break;
-    case key::kPageUp: nx = x + 1; ny = y - 1; break;
-    case key::kLeft: nx = x - 1; break;
-    case key::kRight: nx = x + 1; break;
-    case key::kEnd: nx = x - 1; ny = y + 1; break;
-    case key::kDown: ny = y + 1; break;
-    case key::kPageDown: nx = x + 1; ny = y + 1; break;
-    case key::kInsert: s.penDown = true; break;
-    case key::kDelete: s.penDown = false; break;
+    case kt::key::kHome: nx = x - 1; ny = y - 1; break;
+    case kt::key::kUp: ny = y - 1; break;
+    case kt::key::kPageUp: nx = x + 1; ny = y - 1; break;
+    case kt::key::kLeft: nx = x - 1; break;
+    case kt::key::kRight: nx = x + 1; break;
+    case kt::key::kEnd: nx = x - 1; ny = y + 1; break;
+    case kt::key::kDown: ny = y + 1; break;
+    case kt::key::kPageDown: nx = x + 1; ny = y + 1; break;
+    case kt::key::kInsert: s.penDown = true; break;
+    case kt::key::kDelete: s.penDown = false; break;
     default: break;
   }
   if (ny < kMinY) ny = kMinY;
@@ -87,8 +87,8 @@ void pickPoint(PaintState& s, const std::string& prompt) {
   s.statusText = prompt.substr(0, kMaxText);
   showStatus(s.statusText);
   // A confirmed point must not confirm the next one too.
-  if (s.lastKey == key::kEnter) s.lastKey = 0;
-  while (s.lastKey != key::kEnter && s.lastKey != key::kEscape) cursorStep(s);
+  if (s.lastKey == kt::key::kEnter) s.lastKey = 0;
+  while (s.lastKey != kt::key::kEnter && s.lastKey != kt::key::kEscape) cursorStep(s);
 }
 
 }  // namespace paint

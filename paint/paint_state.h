@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/readkey.h"
+#include "platform/platform.h"
 
 namespace paint {
 
@@ -64,27 +64,6 @@ struct PaintState {
   int16_t adapter = 0;
   int16_t mode = 0;
 };
-
-// Key codes the editor acts on (scan codes and characters share one byte).
-namespace key {
-constexpr kt::KeyCode kEnter = 13;
-constexpr kt::KeyCode kEscape = 27;
-constexpr kt::KeyCode kF1 = 59;
-constexpr kt::KeyCode kF2 = 60;
-constexpr kt::KeyCode kF3 = 61;
-constexpr kt::KeyCode kF4 = 62;
-constexpr kt::KeyCode kF5 = 63;
-constexpr kt::KeyCode kHome = 71;
-constexpr kt::KeyCode kUp = 72;
-constexpr kt::KeyCode kPageUp = 73;
-constexpr kt::KeyCode kLeft = 75;
-constexpr kt::KeyCode kRight = 77;
-constexpr kt::KeyCode kEnd = 79;
-constexpr kt::KeyCode kDown = 80;
-constexpr kt::KeyCode kPageDown = 81;
-constexpr kt::KeyCode kInsert = 82;
-constexpr kt::KeyCode kDelete = 83;
-}  // namespace key
 
 // The drawing colour: colour buttons are numbered from 1, colours from 0.
 inline int drawingColor(const PaintState& s) { return s.currentColor - 1; }

@@ -6,18 +6,8 @@ namespace paint {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kCyan = 3;
-constexpr int kLightBlue = 9;
-constexpr int kWhite = 15;
-
-constexpr int kSolid = 1;
-constexpr int kLightBackSlash = 6;
-constexpr int kLightHatch = 7;
-
-void normalLines() { bgi::SetLineStyle(0, 1, 1); }
-void thickLines() { bgi::SetLineStyle(0, 1, 3); }
+void normalLines() { bgi::SetLineStyle(bgi::SolidLn, 1, bgi::NormWidth); }
+void thickLines() { bgi::SetLineStyle(bgi::SolidLn, 1, bgi::ThickWidth); }
 
 void fillButton(PanelButton& b, int n, int left, int top, int right, int bottom) {
   b.index = static_cast<int16_t>(n);
@@ -50,7 +40,7 @@ void drawButton(int left, int top, int right, int bottom, int fillPattern, int f
   bgi::SetFillStyle(fillPattern, fillColor);
   bgi::Bar(left, top, right, bottom);
   thickLines();
-  bgi::SetColor(kCyan);
+  bgi::SetColor(bgi::Cyan);
   bgi::Line(left, bottom, right, bottom);
   bgi::Line(right, bottom, right, top);
   bgi::Line(right, top, left, top);
@@ -61,11 +51,11 @@ void drawButtonPressed(int left, int top, int right, int bottom, int fillPattern
   bgi::SetFillStyle(fillPattern, fillColor);
   bgi::Bar(left, top, right, bottom);
   thickLines();
-  bgi::SetColor(kBlack);
+  bgi::SetColor(bgi::Black);
   bgi::Line(left, top, right, top);
   bgi::Line(left, top, left, bottom);
   // White last, so it wins at the bottom-left and top-right corners.
-  bgi::SetColor(kWhite);
+  bgi::SetColor(bgi::White);
   bgi::Line(left, bottom, right, bottom);
   bgi::Line(right, bottom, right, top);
 }
@@ -79,7 +69,7 @@ void drawButtonPressed(const PanelButton& b) {
 }
 
 void drawIcon(int icon) {
-  bgi::SetColor(kBlack);
+  bgi::SetColor(bgi::Black);
   switch (icon) {
     case 1:
       normalLines();
@@ -115,12 +105,12 @@ void drawIcon(int icon) {
       bgi::Rectangle(400, 420, 430, 440);
       break;
     case 8:
-      bgi::SetFillStyle(kLightBackSlash, kLightBlue);
+      bgi::SetFillStyle(bgi::LtBkSlashFill, bgi::LightBlue);
       bgi::Bar(460, 420, 490, 440);
       break;
     case 9:
       normalLines();
-      bgi::SetFillStyle(kSolid, kBlue);
+      bgi::SetFillStyle(bgi::SolidFill, bgi::Blue);
       bgi::Bar3D(520, 430, 530, 440, 20, true);
       break;
     case 10:
@@ -133,14 +123,14 @@ void drawIcon(int icon) {
 }
 
 void drawScreenLayout() {
-  bgi::SetFillStyle(kLightHatch, kCyan);
+  bgi::SetFillStyle(bgi::HatchFill, bgi::Cyan);
   bgi::Bar(0, 0, 64, 398);
   bgi::Bar(65, 399, 639, 459);
-  bgi::SetFillStyle(kSolid, kCyan);
+  bgi::SetFillStyle(bgi::SolidFill, bgi::Cyan);
   bgi::Bar(0, 460, 639, 479);
   for (const FrameRect& r : {kColorPanelFrame, kPatternPanelFrame, kCoordinateBoxFrame, kThicknessPanelFrame,
                              kToolPanelFrame, kDrawingAreaFrame, kStatusLineFrame}) {
-    drawFrame(r, kCyan);
+    drawFrame(r, bgi::Cyan);
   }
 }
 
@@ -150,7 +140,7 @@ void buildColorButtons(PaintState& s) {
     const int top = 5 + 30 * ((n - 1) / 2);
     fillButton(b, n, columnLeft(n), top, columnLeft(n) + 20, top + 20);
     b.fillColor = static_cast<int16_t>(n - 1);
-    b.fillPattern = kSolid;
+    b.fillPattern = bgi::SolidFill;
     b.toolNumber = 0;
     b.icon = 0;
   }
@@ -173,8 +163,8 @@ void buildThicknessButtons(PaintState& s) {
     PanelButton& b = s.thicknessButtons[n];
     const int top = 400 + 30 * (n - 1);
     fillButton(b, n, 70, top, 120, top + 25);
-    b.fillColor = kCyan;
-    b.fillPattern = kSolid;
+    b.fillColor = bgi::Cyan;
+    b.fillPattern = bgi::SolidFill;
     b.icon = static_cast<int16_t>(n);
   }
 }
@@ -186,8 +176,8 @@ void buildToolButtons(PaintState& s) {
     // The exit button is wider, to hold "Salir" and "al SO".
     const int right = n == kExitTool ? 620 : left + 40;
     fillButton(b, n, left, 410, right, 450);
-    b.fillColor = kCyan;
-    b.fillPattern = kSolid;
+    b.fillColor = bgi::Cyan;
+    b.fillPattern = bgi::SolidFill;
     b.toolNumber = static_cast<int16_t>(n);
     b.icon = static_cast<int16_t>(n + 2);
   }
@@ -206,30 +196,30 @@ void drawPatternPanel(const PaintState& s) {
 void drawThicknessPanel(const PaintState& s) {
   for (int n = 1; n <= kThicknessCount; ++n) {
     const PanelButton& b = s.thicknessButtons[n];
-    drawButton(b.left, b.top, b.right, b.bottom, kSolid, kCyan);
+    drawButton(b.left, b.top, b.right, b.bottom, bgi::SolidFill, bgi::Cyan);
     drawIcon(b.icon);
   }
   const PanelButton& c = s.thicknessButtons[s.currentThickness];
-  drawButtonPressed(c.left, c.top, c.right, c.bottom, kSolid, kCyan);
+  drawButtonPressed(c.left, c.top, c.right, c.bottom, bgi::SolidFill, bgi::Cyan);
   drawIcon(c.icon);
 }
 
 void drawToolPanel(const PaintState& s) {
   for (int n = 1; n <= kToolCount; ++n) {
     const PanelButton& b = s.toolButtons[n];
-    drawButton(b.left, b.top, b.right, b.bottom, kSolid, kCyan);
+    drawButton(b.left, b.top, b.right, b.bottom, bgi::SolidFill, bgi::Cyan);
     drawIcon(n + 2);
   }
   const PanelButton& c = s.toolButtons[s.currentTool];
-  drawButtonPressed(c.left, c.top, c.right, c.bottom, kSolid, kCyan);
+  drawButtonPressed(c.left, c.top, c.right, c.bottom, bgi::SolidFill, bgi::Cyan);
   drawIcon(c.icon);
 }
 
 void showStatus(const std::string& text) {
   const std::string copy = text.substr(0, kMaxText);
   useFullScreen();
-  bgi::SetFillStyle(kSolid, kCyan);
-  bgi::SetColor(kBlack);
+  bgi::SetFillStyle(bgi::SolidFill, bgi::Cyan);
+  bgi::SetColor(bgi::Black);
   bgi::Bar(0, 460, 639, 479);
   bgi::OutTextXY(5, 464, copy);
 }

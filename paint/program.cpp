@@ -16,8 +16,8 @@ int randomBelow(int n) { return static_cast<int>(kt::randomBelow(static_cast<uin
 
 // The selectors' arrow keys: -1 back, +1 forward, 0 for every other key.
 int arrowStep(kt::KeyCode k) {
-  if (k == key::kUp || k == key::kLeft) return -1;
-  if (k == key::kDown || k == key::kRight) return 1;
+  if (k == kt::key::kUp || k == kt::key::kLeft) return -1;
+  if (k == kt::key::kDown || k == kt::key::kRight) return 1;
   return 0;
 }
 
@@ -63,9 +63,9 @@ void showDemonstration() {
 
 void selectColor(PaintState& s) {
   useFullScreen();
-  drawFrame(kColorPanelFrame, 15);
+  drawFrame(kColorPanelFrame, bgi::White);
   s.lastKey = 0;
-  while (s.lastKey != key::kEscape) {
+  while (s.lastKey != kt::key::kEscape) {
     s.lastKey = kt::readKey();
     s.currentColor = stepSelection(s.previousColor, s.lastKey, kColorCount);
     if (s.currentColor == s.previousColor) continue;
@@ -76,14 +76,14 @@ void selectColor(PaintState& s) {
     buildPatternButtons(s, drawingColor(s));
     drawPatternPanel(s);
   }
-  drawFrame(kColorPanelFrame, 3);
+  drawFrame(kColorPanelFrame, bgi::Cyan);
 }
 
 void selectPattern(PaintState& s) {
   useFullScreen();
-  drawFrame(kPatternPanelFrame, 15);
+  drawFrame(kPatternPanelFrame, bgi::White);
   s.lastKey = 0;
-  while (s.lastKey != key::kEscape) {
+  while (s.lastKey != kt::key::kEscape) {
     s.lastKey = kt::readKey();
     s.currentPattern = stepSelection(s.previousPattern, s.lastKey, kPatternCount);
     if (s.currentPattern == s.previousPattern) continue;
@@ -91,14 +91,14 @@ void selectPattern(PaintState& s) {
     drawButtonPressed(s.patternButtons[s.currentPattern]);
     s.previousPattern = s.currentPattern;
   }
-  drawFrame(kPatternPanelFrame, 3);
+  drawFrame(kPatternPanelFrame, bgi::Cyan);
 }
 
 void selectThickness(PaintState& s) {
   useFullScreen();
-  drawFrame(kThicknessPanelFrame, 15);
+  drawFrame(kThicknessPanelFrame, bgi::White);
   s.lastKey = 0;
-  while (s.lastKey != key::kEscape) {
+  while (s.lastKey != kt::key::kEscape) {
     s.lastKey = kt::readKey();
     s.currentThickness = stepSelection(s.previousThickness, s.lastKey, kThicknessCount);
     if (s.currentThickness == s.previousThickness) continue;
@@ -108,14 +108,14 @@ void selectThickness(PaintState& s) {
     drawIcon(1);
     drawIcon(2);
   }
-  drawFrame(kThicknessPanelFrame, 3);
+  drawFrame(kThicknessPanelFrame, bgi::Cyan);
 }
 
 void selectTool(PaintState& s) {
   useFullScreen();
-  drawFrame(kToolPanelFrame, 15);
+  drawFrame(kToolPanelFrame, bgi::White);
   s.lastKey = 0;
-  while (s.lastKey != key::kEscape) {
+  while (s.lastKey != kt::key::kEscape) {
     s.lastKey = kt::readKey();
     s.currentTool = stepSelection(s.previousTool, s.lastKey, kToolCount);
     if (s.currentTool == s.previousTool) continue;
@@ -125,7 +125,7 @@ void selectTool(PaintState& s) {
     drawIcon(s.currentTool + 2);
     s.previousTool = s.currentTool;
   }
-  drawFrame(kToolPanelFrame, 3);
+  drawFrame(kToolPanelFrame, bgi::Cyan);
   // Only the tool chosen when the panel closes counts.
   if (s.currentTool == kExitTool) s.quitRequested = true;
 }
@@ -136,11 +136,11 @@ void mainLoop(PaintState& s) {
     showStatus(s.statusText);
     s.lastKey = kt::readKey();
     switch (s.lastKey) {
-      case key::kF1: selectColor(s); break;
-      case key::kF2: selectPattern(s); break;
-      case key::kF3: selectThickness(s); break;
-      case key::kF4: selectTool(s); break;
-      case key::kF5:
+      case kt::key::kF1: selectColor(s); break;
+      case kt::key::kF2: selectPattern(s); break;
+      case kt::key::kF3: selectThickness(s); break;
+      case kt::key::kF4: selectTool(s); break;
+      case kt::key::kF5:
         if (s.currentTool >= 1 && s.currentTool < kExitTool) drawWithTool(s);
         break;
       default: break;

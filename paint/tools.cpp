@@ -25,7 +25,7 @@ Point pick(PaintState& s, const std::string& prompt) {
   return {s.cursorX, s.cursorY};
 }
 
-bool abandoned(const PaintState& s) { return s.lastKey == key::kEscape; }
+bool abandoned(const PaintState& s) { return s.lastKey == kt::key::kEscape; }
 
 // A pass of a shape tool ends with an empty status line.
 void endPass() { showStatus(kBlank); }
@@ -66,7 +66,7 @@ void freehandPen(PaintState& s) {
   s.statusText = kPenHelp;
   showStatus(s.statusText);
   s.penDown = true;
-  while (s.lastKey != key::kEscape) {
+  while (s.lastKey != kt::key::kEscape) {
     const Point previous{s.cursorX, s.cursorY};
     cursorStep(s);
     const std::string before = s.statusText;
@@ -132,18 +132,18 @@ void drawFilledBox(PaintState& s) {
 void drawEraser(PaintState& s) {
   s.penDown = false;
   const Corners c = pickCorners(s);
-  bgi::SetFillStyle(1, 0);
+  bgi::SetFillStyle(bgi::SolidFill, bgi::Black);
   if (!abandoned(s)) bgi::Bar(c.first.x, c.first.y, c.second.x, c.second.y);
   endPass();
 }
 
 void drawWithTool(PaintState& s) {
-  drawFrame(kDrawingAreaFrame, 15);
+  drawFrame(kDrawingAreaFrame, bgi::White);
   useDrawingArea();
   bgi::SetFillStyle(s.currentPattern, drawingColor(s));
-  bgi::SetLineStyle(0, 1, s.currentThickness == 1 ? 1 : 3);
+  bgi::SetLineStyle(bgi::SolidLn, 1, s.currentThickness == 1 ? bgi::NormWidth : bgi::ThickWidth);
   s.lastKey = 0;
-  while (s.lastKey != key::kEscape) {
+  while (s.lastKey != kt::key::kEscape) {
     switch (s.currentTool) {
       case 1: freehandPen(s); break;
       case 2: drawLineShape(s); break;
@@ -152,10 +152,10 @@ void drawWithTool(PaintState& s) {
       case 5: drawRectangleShape(s); break;
       case 6: drawFilledBox(s); break;
       case 7: drawEraser(s); break;
-      default: s.lastKey = key::kEscape; break;
+      default: s.lastKey = kt::key::kEscape; break;
     }
   }
-  drawFrame(kDrawingAreaFrame, 3);
+  drawFrame(kDrawingAreaFrame, bgi::Cyan);
 }
 
 }  // namespace paint

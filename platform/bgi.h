@@ -17,6 +17,43 @@ constexpr int16_t Detect = 0;
 constexpr int16_t VGA = 9;
 constexpr int16_t VGAHi = 2;
 
+// The 16 colours of the EGA/VGA palette.
+constexpr int Black = 0;
+constexpr int Blue = 1;
+constexpr int Green = 2;
+constexpr int Cyan = 3;
+constexpr int Red = 4;
+constexpr int Magenta = 5;
+constexpr int Brown = 6;
+constexpr int LightGray = 7;
+constexpr int DarkGray = 8;
+constexpr int LightBlue = 9;
+constexpr int LightGreen = 10;
+constexpr int LightCyan = 11;
+constexpr int LightRed = 12;
+constexpr int LightMagenta = 13;
+constexpr int Yellow = 14;
+constexpr int White = 15;
+
+// Fill styles of SetFillStyle, which refuses numbers past CloseDotFill.
+constexpr int EmptyFill = 0;  // all black
+constexpr int SolidFill = 1;
+constexpr int LineFill = 2;
+constexpr int LtSlashFill = 3;
+constexpr int SlashFill = 4;
+constexpr int BkSlashFill = 5;
+constexpr int LtBkSlashFill = 6;
+constexpr int HatchFill = 7;
+constexpr int XHatchFill = 8;
+constexpr int InterleaveFill = 9;
+constexpr int WideDotFill = 10;
+constexpr int CloseDotFill = 11;
+
+// Line styles and thicknesses of SetLineStyle.
+constexpr int SolidLn = 0;
+constexpr int NormWidth = 1;
+constexpr int ThickWidth = 3;
+
 void DetectGraph(int16_t& graphDriver, int16_t& graphMode);
 // Opens the screen (a window, or the headless framebuffer). On failure
 // graphDriver is set to a negative result code and the screen stays closed.

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/runtime.h"
 
 namespace kt {
 
@@ -11,5 +12,9 @@ void consoleWrite(std::string_view text) {
 
 // The terminal is left as it is: there is no text screen of our own to clear.
 void clearTextScreen() { std::fflush(stdout); }
+
+void errorLine(std::string_view text) {
+  std::fprintf(stderr, "%s: %.*s\n", programName(), static_cast<int>(text.size()), text.data());
+}
 
 }  // namespace kt

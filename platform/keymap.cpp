@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/platform.h"
+
 namespace kt {
 
 namespace {
@@ -11,33 +13,33 @@ constexpr int X(int scan) { return kExtended + scan; }
 // PC BIOS codes. Shift on the grey keys gives the plain code; the letters'
 // Alt codes are the scan codes of their key positions.
 const KeyEntry kKeyTable[] = {
-    {"Enter", 13, 13, 10, X(28)},
-    {"Esc", 27, 27, 27, X(1)},
+    {"Enter", key::kEnter, key::kEnter, 10, X(28)},
+    {"Esc", key::kEscape, key::kEscape, key::kEscape, X(1)},
     {"Tab", 9, X(15), X(148), X(165)},
     {"Backspace", 8, 8, 127, X(14)},
     {"Space", 32, 32, 32, 32},
-    {"F1", X(59), X(84), X(94), X(104)},
-    {"F2", X(60), X(85), X(95), X(105)},
-    {"F3", X(61), X(86), X(96), X(106)},
-    {"F4", X(62), X(87), X(97), X(107)},
-    {"F5", X(63), X(88), X(98), X(108)},
-    {"F6", X(64), X(89), X(99), X(109)},
-    {"F7", X(65), X(90), X(100), X(110)},
-    {"F8", X(66), X(91), X(101), X(111)},
-    {"F9", X(67), X(92), X(102), X(112)},
-    {"F10", X(68), X(93), X(103), X(113)},
-    {"F11", X(133), X(135), X(137), X(139)},
-    {"F12", X(134), X(136), X(138), X(140)},
-    {"Home", X(71), X(71), X(119), X(151)},
-    {"Up", X(72), X(72), X(141), X(152)},
-    {"PgUp", X(73), X(73), X(132), X(153)},
-    {"Left", X(75), X(75), X(115), X(155)},
-    {"Right", X(77), X(77), X(116), X(157)},
-    {"End", X(79), X(79), X(117), X(159)},
-    {"Down", X(80), X(80), X(145), X(154)},
-    {"PgDn", X(81), X(81), X(118), X(161)},
-    {"Ins", X(82), X(82), X(146), X(162)},
-    {"Del", X(83), X(83), X(147), X(163)},
+    {"F1", X(key::kF1), X(84), X(94), X(104)},
+    {"F2", X(key::kF2), X(85), X(95), X(105)},
+    {"F3", X(key::kF3), X(86), X(96), X(106)},
+    {"F4", X(key::kF4), X(87), X(97), X(107)},
+    {"F5", X(key::kF5), X(88), X(98), X(108)},
+    {"F6", X(key::kF6), X(89), X(99), X(109)},
+    {"F7", X(key::kF7), X(90), X(100), X(110)},
+    {"F8", X(key::kF8), X(91), X(101), X(111)},
+    {"F9", X(key::kF9), X(92), X(102), X(112)},
+    {"F10", X(key::kF10), X(93), X(103), X(113)},
+    {"F11", X(key::kF11), X(135), X(137), X(139)},
+    {"F12", X(key::kF12), X(136), X(138), X(140)},
+    {"Home", X(key::kHome), X(key::kHome), X(119), X(151)},
+    {"Up", X(key::kUp), X(key::kUp), X(141), X(152)},
+    {"PgUp", X(key::kPageUp), X(key::kPageUp), X(132), X(153)},
+    {"Left", X(key::kLeft), X(key::kLeft), X(115), X(155)},
+    {"Right", X(key::kRight), X(key::kRight), X(116), X(157)},
+    {"End", X(key::kEnd), X(key::kEnd), X(117), X(159)},
+    {"Down", X(key::kDown), X(key::kDown), X(145), X(154)},
+    {"PgDn", X(key::kPageDown), X(key::kPageDown), X(118), X(161)},
+    {"Ins", X(key::kInsert), X(key::kInsert), X(146), X(162)},
+    {"Del", X(key::kDelete), X(key::kDelete), X(147), X(163)},
     {"A", 'a', 'A', 1, X(30)},
     {"B", 'b', 'B', 2, X(48)},
     {"C", 'c', 'C', 3, X(46)},

@@ -3,6 +3,7 @@
 // command line and random numbers. Nothing here exposes SDL.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ namespace kt {
 // and names Print Screen pictures.
 void startPlatform(int argc, char** argv, const char* programName);
 
+// Called before startPlatform: a first argument of exactly --help prints
+// helpText, --version prints "<programName> (ktsuite) <version>"; either ends
+// the program with status 0. Any other command line returns at once.
+void answerStandardOptions(int argc, char** argv, const char* programName, std::string_view helpText);
+
 // Ends the program with the given status, after closing what the platform
 // holds open (sound files are finished). Tests and fuzzers may replace the
 // final step; the default calls std::exit.
@@ -22,11 +28,54 @@ void startPlatform(int argc, char** argv, const char* programName);
 using TerminateHook = void (*)(int status);  // must not return
 void setTerminateHook(TerminateHook hook);
 
+// One action that runs first when the program ends, however it ends: its own
+// terminate, the window's close button, the end of a key script. Setting it
+// again replaces it; it runs at most once.
+using EndAction = void (*)();
+void setEndAction(EndAction action);
+
 // --- keyboard ---------------------------------------------------------------
 // The DOS-style key buffer: an ordinary key is its code page 437 byte, an
 // extended key is 0 followed by its scan code.
 uint8_t readKeyByte();  // blocking
 bool keyPressed();      // is a byte waiting? Leaves it in the buffer.
+
+using KeyCode = uint8_t;
+
+// The key reader of both editors. Blocks until a key is available and
+// returns its code: the character code of an ordinary key, or the scan code
+// that follows the 0 byte of an extended key. The two share one byte, so a
+// scan code acts as the character with the same code (Up, 72, is "H").
+KeyCode readKey();
+
+// The codes readKey gives for the keys the programs name: characters for
+// Enter and Escape, scan codes for the rest.
+namespace key {
+constexpr KeyCode kEnter = 13;
+constexpr KeyCode kEscape = 27;
+constexpr KeyCode kF1 = 59;
+constexpr KeyCode kF2 = 60;
+constexpr KeyCode kF3 = 61;
+constexpr KeyCode kF4 = 62;
+constexpr KeyCode kF5 = 63;
+constexpr KeyCode kF6 = 64;
+constexpr KeyCode kF7 = 65;
+constexpr KeyCode kF8 = 66;
+constexpr KeyCode kF9 = 67;
+constexpr KeyCode kF10 = 68;
+constexpr KeyCode kHome = 71;
+constexpr KeyCode kUp = 72;
+constexpr KeyCode kPageUp = 73;
+constexpr KeyCode kLeft = 75;
+constexpr KeyCode kRight = 77;
+constexpr KeyCode kEnd = 79;
+constexpr KeyCode kDown = 80;
+constexpr KeyCode kPageDown = 81;
+constexpr KeyCode kInsert = 82;
+constexpr KeyCode kDelete = 83;
+constexpr KeyCode kF11 = 133;
+constexpr KeyCode kF12 = 134;
+}  // namespace key
 
 // --- speaker and clock ------------------------------------------------------
 void sound(uint16_t hz);  // 18 Hz or less is ignored
@@ -36,6 +85,9 @@ void delay(uint16_t ms);  // 0 returns at once
 // --- console ------------------------------------------------------------------
 void consoleWrite(std::string_view text);  // standard output, no line end added
 void clearTextScreen();
+// One line on standard error, after the program's name ("tunedit: text"):
+// what went wrong outside the screen, such as a failed save's reason.
+void errorLine(std::string_view text);
 
 // --- errors of files and printer --------------------------------------------
 struct IoError {
@@ -46,21 +98,38 @@ struct IoError {
 
 // --- printer ("LPT1") ---------------------------------------------------------
 // Bytes pass unchanged; every line feed hands the line over and flushes it.
-// The destination is opened at the first byte. Returns the first failure.
+// The destination is opened at the first byte of a job. Returns the first failure.
 IoError printerWrite(std::string_view bytes);
+// Ends the job: the destination is closed, and a printer command gets the end
+// of its input and is waited for. A command that fails (exit status other
+// than 0, ended by a signal) or leaves part of its input unread fails the job.
+IoError printerEndJob();
 
-// --- record files of 8 bytes in the current directory -----------------------
-constexpr int kRecordSize = 8;
+// --- recovery files -------------------------------------------------------------
+// A new file for what a program would otherwise lose at its end, in the
+// recovery folder: KT_RECOVERY_DIR if set, else in a window
+// $XDG_STATE_HOME/ktsuite/recovered (~/.local/state/ktsuite/recovered), made
+// if missing. Named stem + "-YYYYMMDD-HHMMSS" (local time) + extension, with
+// "-2", "-3" ... added while that is taken. No path and no error headless
+// without KT_RECOVERY_DIR.
+struct RecoveryFile {
+  std::string path;  // empty: nothing is to be written
+  IoError error;
+};
+RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extension);
 
+// --- record files in the current directory -----------------------------------
+// Files read and written as sequences of records of the size the caller gives.
 struct RecordReader {
   int fd = -1;
   bool eof = false;
 };
 bool openRecordFile(const std::string& name, RecordReader& file);  // read only
 bool endOfFile(RecordReader& file);
-// Reads the next record; returns the number of bytes read, 8 for a whole
-// record, less at the end of the file (those bytes are in rec[0..n-1]).
-int readRecord(RecordReader& file, uint8_t (&rec)[kRecordSize]);
+// Reads the next record into rec; returns the number of bytes read,
+// rec.size() for a whole record, less at the end of the file (those bytes
+// are in rec[0..n-1]).
+int readRecord(RecordReader& file, std::span<uint8_t> rec);
 void closeRecordFile(RecordReader& file);
 
 // Creating a file replaces an existing one atomically: records go to a
@@ -73,7 +142,7 @@ struct RecordWriter {
   int recordsWritten = 0;
 };
 IoError createRecordFile(const std::string& name, RecordWriter& file);
-IoError writeRecord(RecordWriter& file, const uint8_t (&rec)[kRecordSize]);
+IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec);
 IoError commitRecordFile(RecordWriter& file);  // flush, rename, flush the directory
 void abandonRecordFile(RecordWriter& file);    // removes the temporary file
 bool fileExists(const std::string& name);

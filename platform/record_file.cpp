@@ -1,5 +1,6 @@
-// Record files of 8 bytes. Creating one writes a temporary file beside it;
-// commit puts it in place atomically, so a failure never harms the old file.
+// Record files: sequences of records of the size the caller gives. Creating
+// one writes a temporary file beside it; commit puts it in place atomically,
+// so a failure never harms the old file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,16 +103,17 @@ bool endOfFile(RecordReader& file) {
   return file.eof;
 }
 
-int readRecord(RecordReader& file, uint8_t (&rec)[kRecordSize]) {
+int readRecord(RecordReader& file, std::span<uint8_t> rec) {
   if (file.fd < 0) return 0;
+  const int size = static_cast<int>(rec.size());
   int got = 0;
-  while (got < kRecordSize) {
-    const ssize_t n = ::read(file.fd, rec + got, static_cast<size_t>(kRecordSize - got));
+  while (got < size) {
+    const ssize_t n = ::read(file.fd, rec.data() + got, static_cast<size_t>(size - got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<int>(n);
   }
-  if (got < kRecordSize) file.eof = true;
+  if (got < size) file.eof = true;
   return got;
 }
 
@@ -159,14 +161,14 @@ IoError createRecordFile(const std::string& name, RecordWriter& file) {
   return {};
 }
 
-IoError writeRecord(RecordWriter& file, const uint8_t (&rec)[kRecordSize]) {
+IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec) {
   if (file.fd < 0) return failure(EBADF, file.name, "not open for writing");
   const int number = file.recordsWritten + 1;
   if (settings().faults.record == number) {
     abandonRecordFile(file);
     return failure(EIO, file.name, "can't write record " + std::to_string(number) + ": injected fault");
   }
-  if (!writeAll(file.fd, rec, kRecordSize)) {
+  if (!writeAll(file.fd, rec.data(), rec.size())) {
     IoError e = fromErrno(file.name);
     abandonRecordFile(file);
     return e;

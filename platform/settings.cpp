@@ -99,6 +99,10 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
     if (s == "sharp") out.sharpScaling = true;
     else if (s != "integer") return "KT_SCALING must be integer or sharp, not \"" + s + "\"";
   }
+  if (const char* v = lookup("KT_RECOVERY_DIR")) {
+    if (!*v) return "KT_RECOVERY_DIR is empty: give the folder for recovery files";
+    out.recoveryDir = v;
+  }
   if (const char* v = lookup("KT_FAULT")) {
     if (std::string e = parseFaults(v, out.faults); !e.empty()) return e;
   }

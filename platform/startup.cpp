@@ -20,8 +20,9 @@ namespace kt {
 namespace {
 
 TerminateHook g_hook = nullptr;
+EndAction g_endAction = nullptr;
 bool g_finished = false;
-const char* g_programName = "ktsuite";
+std::string g_programName = "ktsuite";  // a copy: starters may pass a temporary
 
 // The refusal stays one line whatever the value it quotes holds: control
 // characters are shown as escapes.
@@ -41,7 +42,7 @@ std::string oneLine(const std::string& text) {
 }
 
 [[noreturn]] void refuse(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", g_programName, oneLine(message).c_str());
+  errorLine(oneLine(message));
   terminate(2);
 }
 
@@ -59,6 +60,7 @@ void finishAtExit() { finishPlatform(); }
 void startPlatform(int argc, char** argv, const char* programName) {
   g_programName = programName;
   g_finished = false;
+  g_endAction = nullptr;
   setCommandLine(argc, argv);
   // A printer command that goes away must not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
@@ -88,6 +90,12 @@ void startPlatform(int argc, char** argv, const char* programName) {
 
 void finishPlatform() {
   if (g_finished) return;
+  // The program's own action first, while everything is still open; taken
+  // off first, so that it runs once even if it ends the program itself.
+  if (EndAction action = g_endAction) {
+    g_endAction = nullptr;
+    action();
+  }
   g_finished = true;
   std::fflush(stdout);
   finishPrinter();
@@ -97,7 +105,10 @@ void finishPlatform() {
   closeSoundLog();
 }
 
+const char* programName() { return g_programName.c_str(); }
+
 void setTerminateHook(TerminateHook hook) { g_hook = hook; }
+void setEndAction(EndAction action) { g_endAction = action; }
 
 void terminate(int status) {
   finishPlatform();

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "tunedit/commands.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/bgi.h"
 #include "platform/platform.h"
-#include "platform/readkey.h"
 #include "tunedit/editor_screen.h"
 #include "tunedit/listing.h"
+#include "tunedit/naming.h"
+#include "tunedit/recovery.h"
 
 namespace tunedit {
 
@@ -144,18 +144,24 @@ void playCurrentNote(EditorState& s) {
 // A failed save keeps the editor and the melody in memory; the earlier file
 // stays whole, since the file is replaced only when complete.
 void save(EditorState& s) {
-  s.statusMessage = melody::cutText("\x08 \x1b " + s.melody.fileName);
+  s.statusMessage = cutText("\x08 \x1b " + s.melody.fileName);
   if (kt::IoError e = melody::saveMelody(s.melody)) {
-    std::fprintf(stderr, "tunedit: %s\n", e.text.c_str());
-    s.statusMessage = melody::cutText("No se pudo grabar " + s.melody.fileName);
+    kt::errorLine(e.text);
+    s.statusMessage = cutText("No se pudo grabar " + s.melody.fileName);
     beep();
+    return;
   }
+  markSaved(s);
 }
 
+// Each listing is one print job, ended here: a spooler sends it at once, and
+// a printer command that fails shows at the listing it failed.
 void print(EditorState& s) {
   s.statusMessage = "Imprimir datos";
-  if (kt::IoError e = printListing(s)) {
-    std::fprintf(stderr, "tunedit: %s\n", e.text.c_str());
+  kt::IoError e = printListing(s);
+  if (kt::IoError end = kt::printerEndJob(); !e) e = end;
+  if (e) {
+    kt::errorLine(e.text);
     s.statusMessage = "No se pudo imprimir";
     beep();
   }
@@ -186,7 +192,7 @@ void playMelody(EditorState& s) {
       // The marker takes the colour that showNoteFields leaves: white.
       bgi::Line(n + kColumnOffset, 461, n + kColumnOffset, 478);
       playNote(s, note);
-      bgi::SetFillStyle(9, 1);  // interleave in blue: the message line blanked again
+      bgi::SetFillStyle(bgi::InterleaveFill, bgi::Blue);  // the message line blanked again
       bgi::Bar(39, 461, 638, 478);
     }
     ++n;
@@ -195,10 +201,14 @@ void playMelody(EditorState& s) {
   }
 }
 
+// The melody dropped here goes to a recovery file when it has unsaved edits,
+// as it would at the end of the program.
 void changeFile(EditorState& s) {
+  recoverUnsavedEdits(s);
   bgi::ClearViewPort();
-  melody::newFileName(s.melody);
+  newFileName(s.melody);
   melody::resetTable(s.melody);
+  markSaved(s);
   drawEditorScreen(s);
   s.currentNote = 1;
   s.editMode = kFrequencyMode;
@@ -212,9 +222,10 @@ void startUp(EditorState& s) {
     melody::loadMelody(s.melody, kt::paramStr(1));
     for (int n = 1; n <= melody::kNoteSlots; ++n) plotNote(s, static_cast<int16_t>(n));
   } else {
-    melody::newFileName(s.melody);
+    newFileName(s.melody);
     melody::resetTable(s.melody);
   }
+  markSaved(s);
   drawEditorScreen(s);
   s.lastKey = 0;
   s.currentNote = 1;
@@ -228,25 +239,25 @@ void startUp(EditorState& s) {
 
 void carryOutCommand(EditorState& s) {
   switch (s.lastKey) {
-    case 77: nextNote(s); break;               // Right, "M"
-    case 75: previousNote(s); break;           // Left, "K"
-    case 79: lastNote(s); break;               // End, "O"
-    case 71: firstNote(s); break;              // Home, "G"
-    case 72: stepBy20(s, true); break;         // Up, "H"
-    case 80: stepBy20(s, false); break;        // Down, "P"
-    case 59: stepBy1(s, true); break;          // F1, ";"
-    case 60: stepBy1(s, false); break;         // F2, "<"
-    case 65: case 97: copyPrevious(s); break;  // "A", "a", F7, Ctrl+F4
-    case 81: case 113: save(s); break;         // "Q", "q", PgDn, Alt+F10
-    case 70: case 102: setMode(s, kFrequencyMode); break;  // "F", "f", Ctrl+F9
-    case 68: case 100: setMode(s, kDurationMode); break;   // "D", "d", F10, Ctrl+F7
-    case 67: case 99: playMelody(s); break;    // "C", "c", F9, Ctrl+F6
-    case 83: case 115: playCurrentNote(s); break;  // "S", "s", Del, Ctrl+Left
-    case 111:                                  // "o", Alt+F8
+    case kt::key::kRight: nextNote(s); break;     // "M"
+    case kt::key::kLeft: previousNote(s); break;  // "K"
+    case kt::key::kEnd: lastNote(s); break;       // "O"
+    case kt::key::kHome: firstNote(s); break;     // "G"
+    case kt::key::kUp: stepBy20(s, true); break;  // "H"
+    case kt::key::kDown: stepBy20(s, false); break;  // "P"
+    case kt::key::kF1: stepBy1(s, true); break;   // ";"
+    case kt::key::kF2: stepBy1(s, false); break;  // "<"
+    case 'A': case 'a': copyPrevious(s); break;   // F7, Ctrl+F4
+    case 'Q': case 'q': save(s); break;           // PgDn, Alt+F10
+    case 'F': case 'f': setMode(s, kFrequencyMode); break;  // Ctrl+F9
+    case 'D': case 'd': setMode(s, kDurationMode); break;   // F10, Ctrl+F7
+    case 'C': case 'c': playMelody(s); break;     // F9, Ctrl+F6
+    case 'S': case 's': playCurrentNote(s); break;  // Del, Ctrl+Left
+    case 'o':                                     // Alt+F8
       s.statusMessage = kChangeFileMessage;
       changeFile(s);
       break;
-    case 73: case 105: print(s); break;        // "I", "i", PgUp, Alt+F2
+    case 'I': case 'i': print(s); break;          // PgUp, Alt+F2
     default: break;
   }
 }
@@ -259,16 +270,22 @@ void commandTurn(EditorState& s) {
 }
 
 void commandLoop(EditorState& s) {
-  while (s.lastKey != kEscape) {
+  while (s.lastKey != kt::key::kEscape) {
     commandTurn(s);
     s.lastKey = kt::readKey();
   }
 }
 
-void exitEditor() {
+int exitEditor() {
   bgi::ClearViewPort();
   bgi::RestoreCrtMode();
-  kt::terminate(0);
+  return 0;
+}
+
+int runEditor(EditorState& s) {
+  startUp(s);
+  commandLoop(s);
+  return exitEditor();
 }
 
 }  // namespace tunedit

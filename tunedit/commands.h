@@ -7,8 +7,6 @@
 
 namespace tunedit {
 
-constexpr uint16_t kEscape = 27;
-
 void beep();
 void playNote(const EditorState& s, int16_t n);
 void playMelody(EditorState& s);
@@ -24,7 +22,11 @@ void carryOutCommand(EditorState& s);
 void commandTurn(EditorState& s);
 // Turns until lastKey is Escape, each followed by the next key.
 void commandLoop(EditorState& s);
-// Clears the screen, leaves graphics and ends the program with status 0.
-[[noreturn]] void exitEditor();
+// Clears the screen and leaves graphics; returns the exit status, 0.
+int exitEditor();
+// The whole program on a fresh record, after kt::startPlatform: start-up,
+// the command loop and the exit. Returns the exit status (a program whose
+// graphics never started is ended by the graphics layer itself).
+int runEditor(EditorState& s);
 
 }  // namespace tunedit

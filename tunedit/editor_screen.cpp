@@ -8,8 +8,6 @@ namespace tunedit {
 
 namespace {
 
-constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kYellow = 14, kWhite = 15;
-constexpr int kSlashFill = 4, kBackSlashFill = 5, kInterleaveFill = 9;
 constexpr int kGlyphWidth = 8;
 
 const char* const kFrequencyCaption = "Frecuencia:";
@@ -47,7 +45,7 @@ void startGraphics() {
 }
 
 void drawEditorScreen(const EditorState& s) {
-  bgi::SetColor(kCyan);
+  bgi::SetColor(bgi::Cyan);
   bgi::Line(0, 0, 639, 0);
   bgi::Line(0, 479, 639, 479);
   bgi::Line(0, 0, 0, 479);
@@ -62,7 +60,7 @@ void drawEditorScreen(const EditorState& s) {
 
   bgi::SetViewPort(470, 1, 638, 10, false);
   bgi::ClearViewPort();
-  bgi::SetColor(kWhite);
+  bgi::SetColor(bgi::White);
   bgi::OutTextXY(1, 1, "Fichero: ");
   outTextClipped(470, 1, 638, 10, 70, 1, s.melody.fileName);
   bgi::SetViewPort(0, 0, 639, 479, false);
@@ -70,9 +68,9 @@ void drawEditorScreen(const EditorState& s) {
 }
 
 void drawScaleColumn() {
-  bgi::SetFillStyle(kInterleaveFill, kBlue);
+  bgi::SetFillStyle(bgi::InterleaveFill, bgi::Blue);
   bgi::Bar(1, 1, 37, 458);
-  bgi::SetColor(kCyan);
+  bgi::SetColor(bgi::Cyan);
   bgi::OutTextXY(5, 460, "KT");
   bgi::OutTextXY(0, 470, "v1.0");
   for (const ScaleLabel& label : kScaleLabels) bgi::OutTextXY(label.x, label.y, label.text);
@@ -80,14 +78,14 @@ void drawScaleColumn() {
 
 void drawModeLabels(const EditorState& s) {
   if (s.editMode == kFrequencyMode) {
-    bgi::SetColor(kCyan);
+    bgi::SetColor(bgi::Cyan);
     bgi::OutTextXY(300, 1, kDurationCaption);
-    bgi::SetColor(kWhite);
+    bgi::SetColor(bgi::White);
     bgi::OutTextXY(150, 1, kFrequencyCaption);
   } else {
-    bgi::SetColor(kCyan);
+    bgi::SetColor(bgi::Cyan);
     bgi::OutTextXY(150, 1, kFrequencyCaption);
-    bgi::SetColor(kWhite);
+    bgi::SetColor(bgi::White);
     bgi::OutTextXY(300, 1, kDurationCaption);
   }
 }
@@ -96,14 +94,14 @@ void showNoteFields(EditorState& s, int16_t n) {
   const melody::NoteRecord& note = s.melody.notes[n];
   bgi::SetViewPort(50, 1, 150, 10, false);
   bgi::ClearViewPort();
-  bgi::SetColor(kWhite);
+  bgi::SetColor(bgi::White);
   bgi::OutTextXY(1, 1, "Nota: ");
-  bgi::SetColor(kYellow);
+  bgi::SetColor(bgi::Yellow);
   bgi::OutTextXY(45, 1, std::to_string(n));
 
   bgi::SetViewPort(250, 1, 299, 10, false);
   bgi::ClearViewPort();
-  bgi::SetColor(kYellow);
+  bgi::SetColor(bgi::Yellow);
   bgi::OutTextXY(1, 1, std::to_string(note.frequency));
 
   bgi::SetViewPort(400, 1, 469, 10, false);
@@ -114,9 +112,9 @@ void showNoteFields(EditorState& s, int16_t n) {
   // The change-file message is drawn at every turn, since the screen under
   // it was cleared.
   if (s.statusMessage != s.shownMessage || s.statusMessage == "Cambiar de fichero") {
-    bgi::SetFillStyle(kInterleaveFill, kBlue);
+    bgi::SetFillStyle(bgi::InterleaveFill, bgi::Blue);
     bgi::Bar(39, 461, 638, 478);
-    bgi::SetColor(kCyan);
+    bgi::SetColor(bgi::Cyan);
     outTextClipped(39, 461, 638, 478, 50 - 39, 465 - 461, s.statusMessage);
     bgi::SetViewPort(0, 0, 639, 479, true);
     s.shownMessage = s.statusMessage;
@@ -126,37 +124,37 @@ void showNoteFields(EditorState& s, int16_t n) {
 
 void drawPositionBar(const EditorState& s) {
   const int x = s.currentNote + kColumnOffset;
-  bgi::SetColor(kCyan);
+  bgi::SetColor(bgi::Cyan);
   bgi::Line(38, 440, 38, 458);
   // With note 1 current no note stands before the marker; a reversed
   // rectangle would paint the cyan edge at column 38.
   if (x - 1 >= 39) {
-    bgi::SetFillStyle(kSlashFill, kRed);
+    bgi::SetFillStyle(bgi::SlashFill, bgi::Red);
     bgi::Bar(39, 441, x - 1, 458);
   }
-  bgi::SetFillStyle(kBackSlashFill, kRed);
+  bgi::SetFillStyle(bgi::BkSlashFill, bgi::Red);
   bgi::Bar(x, 441, 638, 458);
-  bgi::SetColor(kWhite);
+  bgi::SetColor(bgi::White);
   bgi::Line(x, 441, x, 458);
 }
 
 void plotNote(const EditorState& s, int16_t n) {
   const melody::NoteRecord& note = s.melody.notes[n];
   const int x = n + kColumnOffset;
-  bgi::PutPixel(x, note.frequencyRow, kWhite);
-  bgi::PutPixel(x, note.durationRow, kYellow);
-  if (note.durationRow == note.frequencyRow) bgi::PutPixel(x, note.durationRow, kGreen);
+  bgi::PutPixel(x, note.frequencyRow, bgi::White);
+  bgi::PutPixel(x, note.durationRow, bgi::Yellow);
+  if (note.durationRow == note.frequencyRow) bgi::PutPixel(x, note.durationRow, bgi::Green);
 }
 
 void eraseBarMarker(const EditorState& s) {
   const int x = s.currentNote + kColumnOffset;
-  bgi::SetColor(kBlack);
+  bgi::SetColor(bgi::Black);
   bgi::Line(x, 441, x, 458);
 }
 
 void eraseNoteColumn(const EditorState& s) {
   const int x = s.currentNote + kColumnOffset;
-  bgi::SetColor(kBlack);
+  bgi::SetColor(bgi::Black);
   bgi::Line(x, 12, x, kZeroRow);
 }
 

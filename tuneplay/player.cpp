@@ -4,11 +4,12 @@
 
 namespace tuneplay {
 
-void runPlayer(Player& p) {
+int runPlayer(Player& p) {
   p.argumentCount = kt::paramCount();
   for (p.argument = 1; p.argument <= p.argumentCount; ++p.argument) {
     playArgument(p, kt::paramStr(p.argument));
   }
+  return 0;
 }
 
 void playArgument(Player& p, const std::string& namePart) {
@@ -22,11 +23,7 @@ void playArgument(Player& p, const std::string& namePart) {
 }
 
 void playRecords(Player& p) {
-  while (!kt::endOfFile(p.file)) {
-    uint8_t rec[kt::kRecordSize];
-    // Trailing bytes that make no whole record are not played.
-    if (kt::readRecord(p.file, rec) < kt::kRecordSize) break;
-    p.note = melody::decodeRecord(rec);
+  while (melody::readNote(p.file, p.note)) {
     // The speaker and the clock take the stored values as unsigned 16 bits.
     kt::sound(static_cast<uint16_t>(p.note.frequency));
     kt::delay(static_cast<uint16_t>(p.note.duration));

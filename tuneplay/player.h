@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
 
 namespace tuneplay {
 
@@ -16,8 +16,9 @@ struct Player {
   kt::RecordReader file;
 };
 
-// Every argument in order; returns when the last one is done.
-void runPlayer(Player& p);
+// Every argument in order, after kt::startPlatform; returns the exit
+// status, always 0, when the last one is done.
+int runPlayer(Player& p);
 // Opens, plays and closes one melody file, or reports it missing.
 void playArgument(Player& p, const std::string& namePart);
 // Plays the open file from its first whole record to its last.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tunedit/commands.h"
+#include "tunedit/naming.h"
 
 namespace drive {
 
@@ -14,9 +15,9 @@ namespace {
 
 using melody::NoteRecord;
 
-constexpr uint16_t kCopyKeys[] = {65, 97};
-constexpr uint16_t kSaveKeys[] = {81, 113};
-constexpr uint16_t kChangeFileKey = 111;
+constexpr uint16_t kCopyKeys[] = {'A', 'a'};
+constexpr uint16_t kSaveKeys[] = {'Q', 'q'};
+constexpr uint16_t kChangeFileKey = 'o';
 
 template <size_t N>
 bool isOneOf(uint16_t key, const uint16_t (&keys)[N]) {
@@ -92,7 +93,7 @@ std::string countingRecords(const tunedit::EditorState& s) {
   std::string bytes;
   for (int n = 1; n <= melody::kNoteSlots; ++n) {
     if (!melody::counts(s.melody.notes[n])) continue;
-    uint8_t rec[kt::kRecordSize];
+    uint8_t rec[melody::kRecordSize];
     melody::encodeRecord(s.melody.notes[n], rec);
     bytes.append(reinterpret_cast<const char*>(rec), sizeof rec);
   }
@@ -103,7 +104,7 @@ std::string countingRecords(const tunedit::EditorState& s) {
 // so, or says it failed and leaves the file as it was.
 std::string savedBroken(const tunedit::EditorState& s, TuneditWatch& w) {
   const std::optional<std::string> now = onDisk(s.melody.fileName);
-  if (s.statusMessage == melody::cutText("\x08 \x1b " + s.melody.fileName)) {
+  if (s.statusMessage == tunedit::cutText("\x08 \x1b " + s.melody.fileName)) {
     const std::string expected = countingRecords(s);
     if (now != expected)
       return "the saved file " + s.melody.fileName + " holds " + (now ? std::to_string(now->size()) : "no") +
@@ -111,7 +112,7 @@ std::string savedBroken(const tunedit::EditorState& s, TuneditWatch& w) {
     w.disk = now;
     return "";
   }
-  if (s.statusMessage != melody::cutText("No se pudo grabar " + s.melody.fileName))
+  if (s.statusMessage != tunedit::cutText("No se pudo grabar " + s.melody.fileName))
     return "a save ends with the message \"" + s.statusMessage + "\"";
   if (now != w.disk) return "a failed save changed " + s.melody.fileName;
   return "";
@@ -121,8 +122,8 @@ std::string stateBroken(const tunedit::EditorState& s) {
   if (s.currentNote < 1 || s.currentNote > melody::kNoteSlots) return "currentNote " + std::to_string(s.currentNote);
   if (s.editMode != tunedit::kFrequencyMode && s.editMode != tunedit::kDurationMode)
     return "editMode " + std::to_string(s.editMode);
-  if (s.melody.fileName.size() > melody::kMaxText) return "fileName of " + std::to_string(s.melody.fileName.size());
-  if (s.statusMessage.size() > melody::kMaxText) return "statusMessage of " + std::to_string(s.statusMessage.size());
+  if (s.melody.fileName.size() > tunedit::kMaxText) return "fileName of " + std::to_string(s.melody.fileName.size());
+  if (s.statusMessage.size() > tunedit::kMaxText) return "statusMessage of " + std::to_string(s.statusMessage.size());
   if (s.shownMessage != s.statusMessage)
     return "the message line shows \"" + s.shownMessage + "\", not \"" + s.statusMessage + "\"";
   return "";
@@ -174,11 +175,7 @@ int driveTunedit(Feed& feed, const std::vector<std::string>& args, uint64_t seed
   commandLine.insert(commandLine.end(), args.begin(), args.end());
   startDriven(
       feed, [state, watch] { return tuneditBroken(*state, *watch); }, commandLine, seed, faults);
-  return runDriven([state]() -> int {
-    tunedit::startUp(*state);
-    tunedit::commandLoop(*state);
-    tunedit::exitEditor();
-  });
+  return runDriven([state] { return tunedit::runEditor(*state); });
 }
 
 }  // namespace drive

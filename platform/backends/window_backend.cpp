@@ -18,8 +18,10 @@
 #include "platform/backend.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/ega_palette.h"
 #include "platform/png_writer.h"
 #include "platform/settings.h"
+#include "platform/backends/window_audio.h"
 #include "platform/backends/window_keys.h"
 #include "platform/backends/picture_file.h"
 #include "platform/backends/quiet_stderr.h"
@@ -41,9 +43,6 @@ int64_t nowNs() {
 }
 
 constexpr int64_t kMs = 1'000'000;
-constexpr int kAudioRate = 48000;
-constexpr size_t kAudioAhead = kAudioRate * 50 / 1000;  // samples queued ahead of the clock
-constexpr size_t kAudioPendingMax = kAudioRate;         // a second late is a lost cause
 constexpr int64_t kClockSlack = 50 * kMs;  // a wait this late behind the clock restarts it
 constexpr int kKeyBufferSize = 256;
 constexpr int64_t kTitleMessageNs = 4000 * kMs;  // how long a message stays in the title
@@ -64,7 +63,8 @@ bool driverChosenByUser(const char* driver) {
 
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(const char* programName) : name_(programName && *programName ? programName : "ktsuite") {}
+  explicit WindowBackend(const char* programName)
+      : name_(programName && *programName ? programName : "ktsuite"), audio_(name_) {}
   ~WindowBackend() override { shutdown(); }
 
   bool openScreen(std::string& error) override;
@@ -74,9 +74,7 @@ class WindowBackend final : public Backend {
   bool keyWaiting() override;
   void wait(uint16_t ms, const std::vector<int16_t>& samples) override;
   void shutdown() override;
-  // Until the first tone the device is not known; once it failed, the
-  // samples need not be rendered.
-  bool playsSound() const override { return !audioTried_ || audio_ != 0; }
+  bool playsSound() const override { return audio_.wanted(); }
 
  private:
   // Frames of the display: presents happen at most once in each.
@@ -102,12 +100,6 @@ class WindowBackend final : public Backend {
 
   void pushBytes(const std::string& bytes);
   uint8_t popByte();
-
-  void takeSamples(const std::vector<int16_t>& samples);
-  void openAudio();
-  void feedAudio();
-  size_t pendingSamples() const { return pending_.size() - pendingHead_; }
-  void drainAudio();
 
   std::string name_;
 
@@ -135,10 +127,7 @@ class WindowBackend final : public Backend {
   int64_t clockTarget_ = 0;  // where the program clock stands, in real time
   bool clockRunning_ = false;
 
-  SDL_AudioDeviceID audio_ = 0;
-  bool audioTried_ = false;
-  std::vector<int16_t> pending_;  // samples not yet handed to the audio queue
-  size_t pendingHead_ = 0;
+  WindowAudio audio_;
 
   bool closedByUser_ = false;
   bool shutDown_ = false;
@@ -214,6 +203,7 @@ bool WindowBackend::openScreen(std::string& error) {
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
     frameNs_ = 1'000'000'000 / mode.refresh_rate;
   SDL_StartTextInput();
+  audio_.connect();
 
   frameOrigin_ = nowNs();
   lastPresentFrame_ = -1;
@@ -252,7 +242,7 @@ void WindowBackend::screenChanged() {
     pumpEvents();
     presentIfDue(now);
     drawStart_ = now;
-    feedAudio();
+    audio_.feed();
   }
 }
 
@@ -459,7 +449,7 @@ uint8_t WindowBackend::readByte() {
     pumpEvents();
     const int64_t now = nowNs();
     presentIfDue(now);
-    feedAudio();
+    audio_.feed();
     if (keyCount_ > 0) {
       drawStart_ = -1;
       return popByte();
@@ -472,7 +462,7 @@ uint8_t WindowBackend::readByte() {
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);
     if (titleUntil_ >= 0) deadline = std::min(deadline, titleUntil_);
-    if (audio_ && pendingSamples() > 0) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
     if (deadline == INT64_MAX) {
       SDL_Event e;
       if (SDL_WaitEvent(&e)) handleEvent(e);
@@ -491,7 +481,7 @@ bool WindowBackend::keyWaiting() {
     pumpEvents();
   }
   presentIfDue(nowNs());
-  feedAudio();
+  audio_.feed();
   lastWasTest_ = true;
   drawnSinceTest_ = false;
   drawStart_ = -1;
@@ -502,7 +492,7 @@ bool WindowBackend::keyWaiting() {
 
 void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   lastWasTest_ = false;
-  takeSamples(samples);
+  audio_.take(samples);
   int64_t now = nowNs();
   // The clock runs on from where the last wait ended, so the time spent
   // between waits does not add up over a melody; after a longer pause
@@ -514,95 +504,20 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
     pumpEvents();
     now = nowNs();
     presentIfDue(now);
-    feedAudio();
+    audio_.feed();
     if (now >= clockTarget_) break;
     int64_t deadline = clockTarget_;
     if (window_ && dirty_) deadline = std::min(deadline, nextFrameStart(now));
-    if (audio_ && pendingSamples() > 0) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
     sleepUntil(deadline);
   }
   drawStart_ = -1;
 }
 
-void WindowBackend::takeSamples(const std::vector<int16_t>& samples) {
-  if (samples.empty()) return;
-  if (!audio_) {
-    if (audioTried_) return;  // no device: silent, with the timing kept
-    if (std::all_of(samples.begin(), samples.end(), [](int16_t v) { return v == 0; })) return;
-    openAudio();
-    if (!audio_) return;
-  }
-  // What earlier waits left unqueued is late already; the new samples are
-  // the tone that starts now, however long it lasts, and are never dropped.
-  if (pendingSamples() > kAudioPendingMax) pendingHead_ = pending_.size() - kAudioPendingMax;
-  if (pendingHead_ > 0 && pendingHead_ >= pending_.size() / 2) {
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingHead_));
-    pendingHead_ = 0;
-  }
-  pending_.insert(pending_.end(), samples.begin(), samples.end());
-}
-
-void WindowBackend::openAudio() {
-  audioTried_ = true;
-  std::string reason;
-  {
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      reason = SDL_GetError();
-    } else {
-      SDL_AudioSpec want{};
-      want.freq = kAudioRate;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = 512;
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-      if (!audio_) {
-        reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      }
-    }
-  }
-  if (!audio_) {
-    std::fprintf(stderr, "%s: no audio device (%s); going on without sound\n", name_.c_str(), reason.c_str());
-    return;
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
-// Keeps the audio queue a few tens of milliseconds ahead, no more, so that
-// what is heard stays with what is drawn.
-void WindowBackend::feedAudio() {
-  if (!audio_ || pendingSamples() == 0) return;
-  const size_t queued = SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t);
-  if (queued >= kAudioAhead) return;
-  const size_t n = std::min(pendingSamples(), kAudioAhead - queued);
-  SDL_QueueAudio(audio_, pending_.data() + pendingHead_, static_cast<Uint32>(n * sizeof(int16_t)));
-  pendingHead_ += n;
-  if (pendingHead_ == pending_.size()) {
-    pending_.clear();
-    pendingHead_ = 0;
-  }
-}
-
-void WindowBackend::drainAudio() {
-  if (pendingSamples() > 0)
-    SDL_QueueAudio(audio_, pending_.data() + pendingHead_, static_cast<Uint32>(pendingSamples() * sizeof(int16_t)));
-  pending_.clear();
-  pendingHead_ = 0;
-  const int64_t queuedNs = static_cast<int64_t>(SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t)) * 1'000'000'000 / kAudioRate;
-  const int64_t deadline = nowNs() + std::min<int64_t>(queuedNs + 200 * kMs, 3000 * kMs);
-  while (SDL_GetQueuedAudioSize(audio_) > 0 && nowNs() < deadline) SDL_Delay(5);
-  SDL_Delay(60);  // the device's own buffer
-}
-
 void WindowBackend::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  if (audio_) {
-    if (!closedByUser_ && !xDisplayLost()) drainAudio();
-    SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
-  }
+  audio_.close(!closedByUser_ && !xDisplayLost());
   // Without the display, any call of SDL's video would try the dead connection.
   if (xDisplayLost()) return;
   if (window_) {

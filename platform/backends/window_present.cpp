@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/backends/window_scale.h"
-#include "platform/png_writer.h"
+#include "platform/ega_palette.h"
 
 namespace kt {
 

@@ -1,6 +1,7 @@
 // The suite installed with cmake --install into a temporary prefix: the
-// programs, their man pages, the desktop entries and the demo melody land
-// where a desktop looks for them, and the installed programs run.
+// programs, their man pages, the desktop entries with their icons, the
+// melody file type and the demo melody land where a desktop looks for them,
+// and the installed programs run.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -31,6 +32,19 @@ class Installed : public testing::Test {
   }
   void SetUp() override { ASSERT_EQ(install_->status, 0) << install_->out << install_->err; }
   static fs::path at(const std::string& relative) { return prefix_->path() / relative; }
+  // A tool's run on the installation's files.
+  static kttest::RunResult tool(const std::string& path, const std::vector<std::string>& args) {
+    kttest::RunOptions o;
+    o.args = args;
+    o.headless = false;
+    return kttest::run(path, o);
+  }
+  // An installed man page, uncompressed.
+  static std::string manPage(const std::string& program) {
+    const kttest::RunResult r = tool("/bin/gzip", {"-dc", at("share/man/man1/" + program + ".1.gz").string()});
+    EXPECT_EQ(r.status, 0) << program << ": " << r.err;
+    return r.out;
+  }
 
   static kttest::TempDir* prefix_;
   static kttest::RunResult* install_;
@@ -39,20 +53,32 @@ kttest::TempDir* Installed::prefix_ = nullptr;
 kttest::RunResult* Installed::install_ = nullptr;
 
 TEST_F(Installed, PutsEveryFileInItsPlace) {
-  for (const char* program : {"paint", "tunedit", "tuneplay"}) {
+  for (const char* program : {"paint", "tunedit", "tuneplay", "ktsuite-launch"}) {
     const fs::path exe = at(std::string("bin/") + program);
     EXPECT_TRUE(fs::is_regular_file(exe)) << exe;
     EXPECT_NE(fs::status(exe).permissions() & fs::perms::others_exec, fs::perms::none) << exe << " is not executable";
-    const fs::path man = at(std::string("share/man/man1/") + program + ".1");
-    ASSERT_TRUE(fs::is_regular_file(man)) << man;
-    EXPECT_NE(kttest::readFile(man).find(".TH"), std::string::npos) << man << " has no title line";
+    EXPECT_EQ(manPage(program).rfind(".TH ", 0), 0u) << program << "'s man page has no title line";
   }
-  for (const char* program : {"paint", "tunedit"}) {
-    const fs::path entry = at(std::string("share/applications/ktsuite-") + program + ".desktop");
+  struct Entry {
+    std::string program, exec;
+  };
+  for (const auto& [program, exec] : {Entry{"paint", "ktsuite-launch paint"}, Entry{"tunedit", "ktsuite-launch tunedit %f"}}) {
+    const fs::path entry = at("share/applications/ktsuite-" + program + ".desktop");
     ASSERT_TRUE(fs::is_regular_file(entry)) << entry;
-    EXPECT_NE(kttest::readFile(entry).find(std::string("\nExec=") + program), std::string::npos) << entry;
+    const std::string text = kttest::readFile(entry);
+    EXPECT_NE(text.find("\nExec=" + exec + "\n"), std::string::npos) << entry;
+    EXPECT_NE(text.find("\nIcon=ktsuite-" + program + "\n"), std::string::npos) << entry;
+    for (int size : {48, 128, 256}) {
+      const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+      const kttest::Screen icon = kttest::readPng(at("share/icons/hicolor/" + dir + "/apps/ktsuite-" + program + ".png"));
+      EXPECT_EQ(icon.width, size) << program << " " << dir;
+      EXPECT_EQ(icon.height, size) << program << " " << dir;
+    }
   }
+  EXPECT_NE(kttest::readFile(at("share/applications/ktsuite-tunedit.desktop")).find("\nMimeType=audio/x-ktsuite-melody;\n"),
+            std::string::npos);
   EXPECT_EQ(kttest::readFile(at("share/ktsuite/KTDEMO.SND")), kttest::readFile(fs::path(KT_SOURCE_DIR) / "examples/KTDEMO.SND"));
+  EXPECT_NE(kttest::readFile(at("share/doc/ktsuite/copyright")).find("License: GPL-2+"), std::string::npos);
 }
 
 TEST_F(Installed, ManPagesFormatWithoutWarnings) {
@@ -61,14 +87,59 @@ TEST_F(Installed, ManPagesFormatWithoutWarnings) {
     std::cout << "[   NOTE   ] groff is not installed; the man pages are not formatted\n";
     return;
   }
-  for (const char* program : {"paint", "tunedit", "tuneplay"}) {
+  for (const char* program : {"paint", "tunedit", "tuneplay", "ktsuite-launch"}) {
     kttest::RunOptions o;
-    o.args = {"-man", "-Tutf8", "-ww", "-z", at(std::string("share/man/man1/") + program + ".1").string()};
+    o.args = {"-man", "-Tutf8", "-ww", "-z"};
+    o.input = manPage(program);
     o.headless = false;
     const kttest::RunResult r = kttest::run(groff, o);
     EXPECT_EQ(r.status, 0) << program;
     EXPECT_EQ(r.err, "") << program;
   }
+}
+
+// Each page says what the programs answer with: the exit statuses, both
+// places melodies are found, and the screen's Spanish words.
+TEST_F(Installed, ManPagesNameStatusesPlacesAndScreenWords) {
+  struct Page {
+    std::string program;
+    std::vector<std::string> says;
+  };
+  const std::vector<std::string> places{"ktsuite/melodies/", "share/ktsuite/KTDEMO.SND", "XDG_DATA_HOME"};
+  for (const Page& p : {Page{"paint", {".B 2\n", ".B 3\n", "Salir al SO", "Trama", "Grosor", "Primer punto..."}},
+                        Page{"tunedit", {".B 2\n", ".B 3\n", "KT8217.SND", "Fichero", "Duraci\\('on", "No se pudo grabar"}},
+                        Page{"tuneplay", {"except 2", "no existe."}}}) {
+    const std::string page = manPage(p.program);
+    std::vector<std::string> says = p.says;
+    says.insert(says.end(), places.begin(), places.end());
+    for (const std::string& text : says) EXPECT_NE(page.find(text), std::string::npos) << p.program << ": " << text;
+  }
+  EXPECT_EQ(manPage("tunedit").find(".RI KT n .SND"), std::string::npos) << "new names are like KT8217.SND";
+}
+
+// The melody file type, compiled into a scratch MIME database: files named
+// KT*.SND, in that case, are ktsuite melodies.
+TEST_F(Installed, MelodyFileTypeCompiles) {
+  const std::string update = findOnPath("update-mime-database");
+  if (update.empty()) GTEST_SKIP() << "update-mime-database is not installed (shared-mime-info)";
+  kttest::TempDir scratch;
+  fs::create_directories(scratch / "mime/packages");
+  fs::copy_file(at("share/mime/packages/ktsuite.xml"), scratch / "mime/packages/ktsuite.xml");
+  if (const std::string xmllint = findOnPath("xmllint"); !xmllint.empty()) {
+    const kttest::RunResult lint = tool(xmllint, {"--noout", (scratch / "mime/packages/ktsuite.xml").string()});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    EXPECT_EQ(lint.out + lint.err, "");
+  }
+  kttest::RunOptions o;
+  o.args = {(scratch / "mime").string()};
+  o.env["XDG_DATA_HOME"] = scratch.path().string();  // a database outside the search path is noted
+  o.headless = false;
+  const kttest::RunResult r = kttest::run(update, o);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  const std::string globs = kttest::readFile(scratch / "mime/globs2");
+  EXPECT_NE(globs.find("60:audio/x-ktsuite-melody:KT*.SND:cs\n"), std::string::npos) << globs;
+  EXPECT_NE(kttest::readFile(scratch / "mime/types").find("audio/x-ktsuite-melody\n"), std::string::npos);
 }
 
 TEST_F(Installed, DesktopEntriesValidate) {

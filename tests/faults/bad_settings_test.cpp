@@ -58,6 +58,7 @@ std::vector<BadSetting> badSettings(const fs::path& dir) {
       {"PrinterEmpty", "KT_PRINTER", "", "KT_PRINTER"},
       {"PrinterBarOnly", "KT_PRINTER", "|", "KT_PRINTER"},
       {"PrinterBarBlanks", "KT_PRINTER", "|  \t ", "KT_PRINTER"},
+      {"RecoveryDirEmpty", "KT_RECOVERY_DIR", "", "KT_RECOVERY_DIR"},
       {"FaultUnknown", "KT_FAULT", "explode", "KT_FAULT"},
       {"FaultRecordZero", "KT_FAULT", "record:0", "KT_FAULT"},
       {"FaultRecordNoNumber", "KT_FAULT", "record:", "KT_FAULT"},

@@ -8,6 +8,7 @@
 #include "editor_harness.h"
 #include "editor_in_process.h"
 #include "support/run_program.h"
+#include "tunedit/naming.h"
 
 namespace faulttest {
 namespace {
@@ -42,7 +43,7 @@ std::vector<NamePart> nameParts() {
        "work/KT" + std::string(249, 'b') + ".SND"},
       {"Blanks", "MY  SONG ", "KTMY  SONG .SND", {}, "work/KTMY  SONG .SND"},
       {"LeadingDash", "-h", "KT-h.SND", {}, "work/KT-h.SND"},
-      {"DoubleDash", "--help", "KT--help.SND", {}, "work/KT--help.SND"},
+      {"DoubleDash", "--helpful", "KT--helpful.SND", {}, "work/KT--helpful.SND"},
       {"Empty", "", "KT.SND", {}, "work/KT.SND"},
       {"NotUtf8", "\xff\xfe\xc3(", "KT\xff\xfe\xc3(.SND", {}, "work/KT\xff\xfe\xc3(.SND"},
       {"IntoADirectory", "sub/SONG", "KTsub/SONG.SND", {"KTsub"}, "work/KTsub/SONG.SND"},
@@ -103,10 +104,10 @@ TEST_P(BadNamePart, TuneditSavesUnderTheBuiltNameOnly) {
   ASSERT_TRUE(saved.ok());
   tunedittest::expectFileField(saved, c.builtName);
   if (c.lands.empty()) {
-    tunedittest::expectMessageLine(saved, melody::cutText("No se pudo grabar " + c.builtName));
+    tunedittest::expectMessageLine(saved, tunedit::cutText("No se pudo grabar " + c.builtName));
     EXPECT_NE(r.err.find(c.builtName), std::string::npos) << r.err;
   } else {
-    tunedittest::expectMessageLine(saved, melody::cutText("\x08 \x1b " + c.builtName));
+    tunedittest::expectMessageLine(saved, tunedit::cutText("\x08 \x1b " + c.builtName));
     EXPECT_EQ(r.err, "");
   }
   fs::remove_all(snaps);

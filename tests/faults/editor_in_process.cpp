@@ -17,7 +17,7 @@ tunedit::EditorState InProcessEditor::state_;
 InProcessEditor::InProcessEditor(const std::filesystem::path& dir, const std::string& argument,
                                  const std::map<std::string, std::string>& settings)
     : formerDir_(std::filesystem::current_path()) {
-  for (const char* name : {"KT_KEYS", "KT_SEED", "KT_SOUND_LOG", "KT_SOUND_WAV", "KT_PRINTER", "KT_FAULT"})
+  for (const char* name : {"KT_KEYS", "KT_SEED", "KT_SOUND_LOG", "KT_SOUND_WAV", "KT_PRINTER", "KT_FAULT", "KT_RECOVERY_DIR"})
     unsetenv(name);
   setenv("KT_HEADLESS", "1", 1);
   setenv("KT_KEYS", "", 1);

@@ -10,7 +10,7 @@
 #include "platform/settings.h"
 #include "scratch_fs.h"
 #include "support/run_program.h"
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
 
 namespace faulttest {
 namespace {
@@ -63,7 +63,7 @@ TEST(RecordLimits, TheLongestNamesSaveAndLoad) {
 kt::IoError replace(const std::string& name, int records, int* failedAt = nullptr) {
   kt::RecordWriter w;
   if (kt::IoError e = kt::createRecordFile(name, w)) return e;
-  const uint8_t rec[kt::kRecordSize] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const uint8_t rec[melody::kRecordSize] = {1, 2, 3, 4, 5, 6, 7, 8};
   for (int n = 1; n <= records; ++n) {
     if (kt::IoError e = kt::writeRecord(w, rec)) {
       if (failedAt) *failedAt = n;
@@ -109,7 +109,7 @@ TEST(RecordLimits, ANameTakenByADirectoryMeanwhileFailsAtCommit) {
   const fs::path file = dir / "KTSONG.SND";
   kt::RecordWriter w;
   ASSERT_FALSE(kt::createRecordFile(file.string(), w));
-  const uint8_t rec[kt::kRecordSize] = {};
+  const uint8_t rec[melody::kRecordSize] = {};
   ASSERT_FALSE(kt::writeRecord(w, rec));
   fs::create_directory(file);
   const kt::IoError e = kt::commitRecordFile(w);

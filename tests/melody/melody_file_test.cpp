@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "melody_test_env.h"
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
+#include "tunedit/naming.h"
 
 namespace melody {
 // For the checks and their messages.
@@ -68,15 +69,15 @@ class MelodyFile : public InTempDir {
 };
 
 TEST(MelodyRecord, TheExampleNoteHasItsBytes) {
-  uint8_t rec[kt::kRecordSize];
+  uint8_t rec[melody::kRecordSize];
   melody::encodeRecord({440, 250, 418, 428}, rec);
-  const std::vector<uint8_t> bytes(rec, rec + kt::kRecordSize);
+  const std::vector<uint8_t> bytes(rec, rec + melody::kRecordSize);
   EXPECT_EQ(bytes, (std::vector<uint8_t>{0xB8, 0x01, 0xFA, 0x00, 0xA2, 0x01, 0xAC, 0x01}));
   EXPECT_EQ(melody::decodeRecord(rec), (NoteRecord{440, 250, 418, 428}));
 }
 
 TEST(MelodyRecord, DecodesSignedLittleEndianFields) {
-  const uint8_t rec[kt::kRecordSize] = {0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F, 0x01, 0x00};
+  const uint8_t rec[melody::kRecordSize] = {0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F, 0x01, 0x00};
   EXPECT_EQ(melody::decodeRecord(rec), (NoteRecord{-1, -32768, 32767, 1}));
 }
 
@@ -212,21 +213,21 @@ TEST_F(MelodyFile, NewNamesAreReproducibleAndSkipTakenNames) {
   std::vector<std::string> draws;
   for (int i = 0; i < 102; ++i) draws.push_back("KT" + std::to_string(kt::randomBelow(9999)) + ".SND");
 
-  melody::newFileName(table);
+  tunedit::newFileName(table);
   const std::string first = table.fileName;
   EXPECT_TRUE(std::regex_match(first, std::regex("KT(0|[1-9][0-9]{0,3})\\.SND"))) << first;
   EXPECT_EQ(first, draws[0]);
-  melody::newFileName(table);
+  tunedit::newFileName(table);
   EXPECT_EQ(table.fileName, first);
 
   kttest::writeFile(file(first), "");
-  melody::newFileName(table);
+  tunedit::newFileName(table);
   EXPECT_NE(table.fileName, first);
   EXPECT_EQ(table.fileName, draws[1]);
 
   // When every draw it makes is taken, it gives up on the last one.
   for (const std::string& name : draws) kttest::writeFile(file(name), "");
-  melody::newFileName(table);
+  tunedit::newFileName(table);
   EXPECT_EQ(table.fileName, draws[100]);
 }
 

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
+#include "tunedit/naming.h"
 
 namespace {
 melody::Melody table;
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   const std::string command = kt::paramStr(1);
   melody::resetTable(table);
   if (command == "newname") {
-    melody::newFileName(table);
+    tunedit::newFileName(table);
     std::printf("%s\n", table.fileName.c_str());
     kt::terminate(0);
   }

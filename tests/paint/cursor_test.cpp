@@ -16,10 +16,10 @@ const std::string kLineTool = "F4 Right Esc F5 ";
 // The readout of the coordinate box: arrow labels and the two numbers.
 void expectReadout(const kttest::Screen& s, int x, int y) {
   std::string why;
-  EXPECT_TRUE(showsText(s, 13, 412, "\x1a", kWhite, kBlack, 8, &why)) << why;
-  EXPECT_TRUE(showsText(s, 13, 435, "\x19", kWhite, kBlack, 8, &why)) << why;
-  EXPECT_TRUE(showsText(s, 31, 412, std::to_string(x), kWhite, kBlack, 31, &why)) << "column: " << why;
-  EXPECT_TRUE(showsText(s, 31, 435, std::to_string(y), kWhite, kBlack, 31, &why)) << "row: " << why;
+  EXPECT_TRUE(showsText(s, 13, 412, "\x1a", bgi::White, bgi::Black, 8, &why)) << why;
+  EXPECT_TRUE(showsText(s, 13, 435, "\x19", bgi::White, bgi::Black, 8, &why)) << why;
+  EXPECT_TRUE(showsText(s, 31, 412, std::to_string(x), bgi::White, bgi::Black, 31, &why)) << "column: " << why;
+  EXPECT_TRUE(showsText(s, 31, 435, std::to_string(y), bgi::White, bgi::Black, 31, &why)) << "row: " << why;
 }
 
 TEST(Cursor, FirstStepShowsTheStartBeforeAnyKey) {
@@ -27,9 +27,9 @@ TEST(Cursor, FirstStepShowsTheStartBeforeAnyKey) {
   ASSERT_TRUE(r.screen.ok()) << r.snapError << r.run.err;
   expectReadout(r.screen, 280, 196);
   EXPECT_TRUE(drawnPixels(r.screen).empty()) << "no cursor before the first key";
-  EXPECT_EQ(frameColor(r.screen, kDrawingFrame), kWhite);
+  EXPECT_EQ(frameColor(r.screen, kDrawingFrame), bgi::White);
   std::string why;
-  EXPECT_TRUE(showsText(r.screen, 5, 464, "Primer punto...", kBlack, kCyan, 630, &why)) << why;
+  EXPECT_TRUE(showsText(r.screen, 5, 464, "Primer punto...", bgi::Black, bgi::Cyan, 630, &why)) << why;
   // "?" shares F5's byte and starts the tools too.
   const Shot question = runPaint("F4 Right Esc ? SNAP");
   ASSERT_TRUE(question.screen.ok());
@@ -82,7 +82,7 @@ TEST(Cursor, KeysMoveOnePixelAndStopAtTheEdges) {
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].x, c.x);
     EXPECT_EQ(drawn[0].y, c.y);
-    EXPECT_EQ(drawn[0].color, kWhite);
+    EXPECT_EQ(drawn[0].color, bgi::White);
   }
 }
 
@@ -93,15 +93,15 @@ TEST(Cursor, ShowsInTheDrawingColourUnlessThePixelHasIt) {
   };
   const Case cases[] = {
       // White over a white line: yellow.
-      {"F4 Right Esc F5 Enter Right*10 Enter Left", 289, 196, kYellow},
+      {"F4 Right Esc F5 Enter Right*10 Enter Left", 289, 196, bgi::Yellow},
       // Black over black: white.
-      {"F1 Down Esc F4 Right Esc F5 Right", 281, 196, kWhite},
+      {"F1 Down Esc F4 Right Esc F5 Right", 281, 196, bgi::White},
       // Red over the white line: red.
-      {"F4 Right Esc F5 Enter Right*10 Enter Esc F1 Up*11 Esc F5 Left", 289, 196, kRed},
+      {"F4 Right Esc F5 Enter Right*10 Enter Esc F1 Up*11 Esc F5 Left", 289, 196, bgi::Red},
       // Red over a red line: one colour lower, cyan.
-      {"F1 Up*11 Esc F4 Right Esc F5 Enter Right*10 Enter Left", 289, 196, kCyan},
+      {"F1 Up*11 Esc F4 Right Esc F5 Enter Right*10 Enter Left", 289, 196, bgi::Cyan},
       // White over black: white.
-      {"F4 Right Esc F5 Right", 281, 196, kWhite},
+      {"F4 Right Esc F5 Right", 281, 196, bgi::White},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -116,10 +116,10 @@ TEST(Cursor, PixelUnderTheCursorComesBackWhenItMovesOn) {
   // the line was drawn, and puts black back when it leaves.
   const Shot r = runPaint(kLineTool + "Enter Right*10 Enter Left*2 SNAP");
   ASSERT_TRUE(r.screen.ok()) << r.snapError << r.run.err;
-  for (int x = 280; x <= 287; ++x) EXPECT_EQ(areaAt(r.screen, x, 196), kWhite) << x;
-  EXPECT_EQ(areaAt(r.screen, 288, 196), kYellow) << "the cursor";
-  EXPECT_EQ(areaAt(r.screen, 289, 196), kWhite) << "the line again";
-  EXPECT_EQ(areaAt(r.screen, 290, 196), kBlack) << "the last point, put back";
+  for (int x = 280; x <= 287; ++x) EXPECT_EQ(areaAt(r.screen, x, 196), bgi::White) << x;
+  EXPECT_EQ(areaAt(r.screen, 288, 196), bgi::Yellow) << "the cursor";
+  EXPECT_EQ(areaAt(r.screen, 289, 196), bgi::White) << "the line again";
+  EXPECT_EQ(areaAt(r.screen, 290, 196), bgi::Black) << "the last point, put back";
 }
 
 TEST(Cursor, TheCursorStaysInThePictureBetweenRuns) {
@@ -128,7 +128,7 @@ TEST(Cursor, TheCursorStaysInThePictureBetweenRuns) {
   const auto drawn = drawnPixels(r.screen);
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].x, 285);
-  EXPECT_EQ(drawn[0].color, kWhite);
+  EXPECT_EQ(drawn[0].color, bgi::White);
   expectReadout(r.screen, 285, 196);
   // The next run starts from there and puts the old pixel back.
   const Shot again = runPaint(kLineTool + "Right*5 Esc F5 Down SNAP");

@@ -26,11 +26,11 @@ TEST(Demonstration, AtLeastOneCycleEvenWithAKeyWaiting) {
   ASSERT_TRUE(r.screens[0].ok() && r.screens[1].ok()) << r.snapError << r.run.err;
   EXPECT_FALSE(drawnPixels(r.screens[0]).empty());
   // While it runs, the status line is an empty cyan band.
-  EXPECT_EQ(countOther(r.screens[0], 0, 460, 639, 479, kCyan), 0);
+  EXPECT_EQ(countOther(r.screens[0], 0, 460, 639, 479, bgi::Cyan), 0);
   // The key stops it, the drawing area is cleared, the menu waits.
   EXPECT_TRUE(drawnPixels(r.screens[1]).empty());
   std::string why;
-  EXPECT_TRUE(showsText(r.screens[1], 5, 464, kMenuLine, kBlack, kCyan, 630, &why)) << why;
+  EXPECT_TRUE(showsText(r.screens[1], 5, 464, kMenuLine, bgi::Black, bgi::Cyan, 630, &why)) << why;
 }
 
 TEST(Demonstration, ManyCyclesStayInsideTheDrawingArea) {
@@ -41,7 +41,7 @@ TEST(Demonstration, ManyCyclesStayInsideTheDrawingArea) {
     ASSERT_TRUE(r.screens[0].ok() && r.screens[1].ok()) << r.snapError << r.run.err;
     EXPECT_GT(drawnPixels(r.screens[0]).size(), 1000u);
     EXPECT_EQ(differencesOutsideTheArea(r.screens[0], r.screens[1]), 0);
-    EXPECT_EQ(countOther(r.screens[0], 0, 460, 639, 479, kCyan), 0);
+    EXPECT_EQ(countOther(r.screens[0], 0, 460, 639, 479, bgi::Cyan), 0);
     EXPECT_TRUE(drawnPixels(r.screens[1]).empty());
   }
 }

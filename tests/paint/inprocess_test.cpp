@@ -38,7 +38,7 @@ TEST(InProcess, FreshRecordsRunTheWholeProgram) {
   EXPECT_EQ(s.cursorX, 283);
   EXPECT_EQ(s.cursorY, 196);
   EXPECT_FALSE(s.cursorFirstStep);
-  EXPECT_EQ(s.lastKey, 27);
+  EXPECT_EQ(s.lastKey, kt::key::kEscape);
   EXPECT_TRUE(s.penDown);
   EXPECT_EQ(s.statusText, kMenuLine);
   // Tables numbered from 1, the pattern faces refilled in the new colour.

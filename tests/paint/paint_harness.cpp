@@ -67,7 +67,7 @@ std::vector<AreaPixel> drawnPixels(const kttest::Screen& s) {
   std::vector<AreaPixel> out;
   for (int y = 1; y <= 392; ++y)
     for (int x = 1; x <= 571; ++x)
-      if (int c = areaAt(s, x, y); c != kBlack) out.push_back({x, y, c});
+      if (int c = areaAt(s, x, y); c != bgi::Black) out.push_back({x, y, c});
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bgi.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 
@@ -14,9 +15,6 @@ constexpr int kAreaLeft = 66;
 constexpr int kAreaTop = 1;
 inline int areaX(int x) { return kAreaLeft + x; }
 inline int areaY(int y) { return kAreaTop + y; }
-
-// Colours by name.
-constexpr int kBlack = 0, kCyan = 3, kRed = 4, kYellow = 14, kWhite = 15;
 
 // Leaving through the exit tool from tool 1 (Left wraps to tool 8).
 inline const std::string kLeave = " F4 Left Esc";

@@ -45,7 +45,7 @@ TEST(Selectors, ArrowsMoveThePressedButtonAndWrapAround) {
     const Shot r = runPaint(std::string(c.keys) + " SNAP");
     ASSERT_TRUE(r.screen.ok()) << r.snapError << r.run.err;
     EXPECT_EQ(r.run.status, 3);
-    EXPECT_EQ(frameColor(r.screen, c.panel->frame), kWhite) << "the running selector's frame";
+    EXPECT_EQ(frameColor(r.screen, c.panel->frame), bgi::White) << "the running selector's frame";
     for (int n = 1; n <= c.panel->count; ++n) {
       const Rect b = c.panel->button(n);
       if (n == c.pressed) {
@@ -56,7 +56,7 @@ TEST(Selectors, ArrowsMoveThePressedButtonAndWrapAround) {
     }
     for (const Panel* other : {&kColours, &kPatterns, &kThickness, &kTools})
       if (other != c.panel) {
-        EXPECT_EQ(frameColor(r.screen, other->frame), kCyan) << other->name;
+        EXPECT_EQ(frameColor(r.screen, other->frame), bgi::Cyan) << other->name;
       }
   }
 }
@@ -68,10 +68,10 @@ TEST(Selectors, PatternFacesFollowTheDrawingColour) {
     int pressedPattern;
   };
   const Case cases[] = {
-      {"F1 Down", kBlack, 1},                // colour button 1: every face black
-      {"F1 Up", kYellow, 1},                 // button 15 draws in 14
-      {"F2 Right Esc F1 Up*11", kRed, 2},    // button 5, with pattern 2 still pressed
-      {"F1 Down Up", kWhite, 1},
+      {"F1 Down", bgi::Black, 1},                // colour button 1: every face black
+      {"F1 Up", bgi::Yellow, 1},                 // button 15 draws in 14
+      {"F2 Right Esc F1 Up*11", bgi::Red, 2},    // button 5, with pattern 2 still pressed
+      {"F1 Down Up", bgi::White, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -87,7 +87,7 @@ TEST(Selectors, PatternFacesFollowTheDrawingColour) {
   ASSERT_TRUE(black.screen.ok());
   for (int n = 1; n <= 10; ++n) {
     const Rect b = patternButton(n);
-    EXPECT_EQ(countOther(black.screen, b.left + 2, b.top + 2, b.right - 2, b.bottom - 2, kBlack), 0) << n;
+    EXPECT_EQ(countOther(black.screen, b.left + 2, b.top + 2, b.right - 2, b.bottom - 2, bgi::Black), 0) << n;
   }
 }
 
@@ -101,11 +101,11 @@ TEST(Selectors, EscapeAloneChangesNothing) {
 TEST(Selectors, ExitToolIsWiderAndPressedAtItsRealEdge) {
   const Shot r = runPaint("F4 Left SNAP");
   ASSERT_TRUE(r.screen.ok());
-  for (int x = 619; x <= 621; ++x) EXPECT_EQ(r.screen.at(x, 445), kWhite) << x;
-  EXPECT_EQ(r.screen.at(618, 445), kCyan);
-  EXPECT_EQ(r.screen.at(597, 410), kBlack);
+  for (int x = 619; x <= 621; ++x) EXPECT_EQ(r.screen.at(x, 445), bgi::White) << x;
+  EXPECT_EQ(r.screen.at(618, 445), bgi::Cyan);
+  EXPECT_EQ(r.screen.at(597, 410), bgi::Black);
   std::string why;
-  EXPECT_TRUE(showsText(r.screen, 578, 430, "al SO", kBlack, kCyan, 40, &why)) << why;
+  EXPECT_TRUE(showsText(r.screen, 578, 430, "al SO", bgi::Black, bgi::Cyan, 40, &why)) << why;
 }
 
 TEST(Selectors, ClosingOnTheExitToolEndsTheProgram) {
@@ -139,9 +139,9 @@ TEST(Selectors, AfterMovingOffTheExitToolTheMenuWaits) {
   ASSERT_TRUE(r.screen.ok());
   EXPECT_TRUE(isPressed(r.screen, toolButton(1)));
   EXPECT_TRUE(isPlain(r.screen, toolButton(8)));
-  EXPECT_EQ(frameColor(r.screen, kToolFrame), kCyan);
+  EXPECT_EQ(frameColor(r.screen, kToolFrame), bgi::Cyan);
   std::string why;
-  EXPECT_TRUE(showsText(r.screen, 5, 464, kMenuLine, kBlack, kCyan, 630, &why)) << why;
+  EXPECT_TRUE(showsText(r.screen, 5, 464, kMenuLine, bgi::Black, bgi::Cyan, 630, &why)) << why;
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ std::string tool(int n) { return "F4 Right*" + std::to_string(n - 1) + " Esc "; 
 Points whitePixels(const kttest::Screen& s) {
   Points p;
   for (const AreaPixel& a : drawnPixels(s))
-    if (a.color == kWhite) p.insert({a.x, a.y});
+    if (a.color == bgi::White) p.insert({a.x, a.y});
   return p;
 }
 
 std::string statusOf(const Shot& r, const std::string& text) {
   std::string why;
-  return showsText(r.screen, 5, 464, text, kBlack, kCyan, 630, &why) ? "" : why;
+  return showsText(r.screen, 5, 464, text, bgi::Black, bgi::Cyan, 630, &why) ? "" : why;
 }
 
 TEST(LineTool, DrawsFromTheFirstPointToTheSecond) {
@@ -38,7 +38,7 @@ TEST(LineTool, DrawsFromTheFirstPointToTheSecond) {
   ASSERT_EQ(drawn.size(), 11u);  // one pixel per column; the cursor sits on the end point
   std::set<int> columns;
   for (const AreaPixel& p : drawn) {
-    EXPECT_EQ(p.color, kWhite);
+    EXPECT_EQ(p.color, bgi::White);
     columns.insert(p.x);
     EXPECT_GE(p.y, 196);
     EXPECT_LE(p.y, 201);
@@ -46,10 +46,10 @@ TEST(LineTool, DrawsFromTheFirstPointToTheSecond) {
   EXPECT_EQ(columns.size(), 11u);
   EXPECT_EQ(*columns.begin(), 280);
   EXPECT_EQ(*columns.rbegin(), 290);
-  EXPECT_EQ(areaAt(r.screen, 280, 196), kWhite);
-  EXPECT_EQ(areaAt(r.screen, 290, 201), kWhite);
+  EXPECT_EQ(areaAt(r.screen, 280, 196), bgi::White);
+  EXPECT_EQ(areaAt(r.screen, 290, 201), bgi::White);
   // Back in the menu, the drawing area framed in cyan again.
-  EXPECT_EQ(frameColor(r.screen, kDrawingFrame), kCyan);
+  EXPECT_EQ(frameColor(r.screen, kDrawingFrame), bgi::Cyan);
   EXPECT_EQ(statusOf(r, kMenuLine), "");
 }
 
@@ -84,19 +84,19 @@ TEST(CircleTool, RadiusIsTheWholeDistanceToTheSecondPoint) {
     const std::pair<int, int> axes[] = {{c.cx + R, c.cy}, {c.cx - R, c.cy}, {c.cx, c.cy - R}, {c.cx, c.cy + R}};
     for (auto [x, y] : axes) {
       if (x < 0 || x > 572 || y < 0 || y > 392) continue;
-      EXPECT_EQ(areaAt(r.screen, x, y), kWhite) << "(" << x << "," << y << ")";
+      EXPECT_EQ(areaAt(r.screen, x, y), bgi::White) << "(" << x << "," << y << ")";
       const int ox = x + (x > c.cx) - (x < c.cx), oy = y + (y > c.cy) - (y < c.cy);
-      EXPECT_EQ(areaAt(r.screen, ox, oy), kBlack) << "outside at (" << ox << "," << oy << ")";
+      EXPECT_EQ(areaAt(r.screen, ox, oy), bgi::Black) << "outside at (" << ox << "," << oy << ")";
       const int ix = x - (x > c.cx) + (x < c.cx), iy = y - (y > c.cy) + (y < c.cy);
-      EXPECT_EQ(areaAt(r.screen, ix, iy), kBlack) << "inside at (" << ix << "," << iy << ")";
+      EXPECT_EQ(areaAt(r.screen, ix, iy), bgi::Black) << "inside at (" << ix << "," << iy << ")";
     }
     for (const AreaPixel& p : drawnPixels(r.screen)) {
       if (p.x == c.rx && p.y == c.ry) continue;  // the cursor
       const double d = std::hypot(p.x - c.cx, p.y - c.cy);
       EXPECT_NEAR(d, R, 0.75) << "(" << p.x << "," << p.y << ")";
-      EXPECT_EQ(p.color, kWhite);
+      EXPECT_EQ(p.color, bgi::White);
     }
-    EXPECT_EQ(areaAt(r.screen, c.cx, c.cy), kBlack) << "the centre";
+    EXPECT_EQ(areaAt(r.screen, c.cx, c.cy), bgi::Black) << "the centre";
   }
 }
 
@@ -106,8 +106,8 @@ TEST(EllipseTool, RadiiFromTheXOfOnePointAndTheYOfTheOther) {
   ASSERT_TRUE(r.screen.ok()) << r.snapError << r.run.err;
   const std::pair<int, int> on[] = {{260, 200}, {140, 200}, {200, 170}, {200, 230}};
   const std::pair<int, int> off[] = {{261, 200}, {139, 200}, {200, 169}, {200, 231}, {259, 200}, {200, 171}, {200, 200}};
-  for (auto [x, y] : on) EXPECT_EQ(areaAt(r.screen, x, y), kWhite) << x << "," << y;
-  for (auto [x, y] : off) EXPECT_EQ(areaAt(r.screen, x, y), kBlack) << x << "," << y;
+  for (auto [x, y] : on) EXPECT_EQ(areaAt(r.screen, x, y), bgi::White) << x << "," << y;
+  for (auto [x, y] : off) EXPECT_EQ(areaAt(r.screen, x, y), bgi::Black) << x << "," << y;
   for (const AreaPixel& p : drawnPixels(r.screen)) {
     if (p.x == 10 && p.y == 230) continue;  // the cursor
     const double e = std::pow((p.x - 200) / 60.0, 2) + std::pow((p.y - 200) / 30.0, 2);
@@ -138,11 +138,11 @@ TEST(FilledBoxTool, FillsWithThePatternInTheDrawingColour) {
     int cursorX, cursorY;
   };
   const Case cases[] = {
-      {"F1 Up*11 Esc", "Enter Right*10 Down*8 Enter", 1, kRed, 290, 204},
-      {"F1 Up*11 Esc F2 Right*3 Esc", "Enter Right*10 Down*8 Enter", 4, kRed, 290, 204},
+      {"F1 Up*11 Esc", "Enter Right*10 Down*8 Enter", 1, bgi::Red, 290, 204},
+      {"F1 Up*11 Esc F2 Right*3 Esc", "Enter Right*10 Down*8 Enter", 4, bgi::Red, 290, 204},
       // Second corner above and left of the first.
-      {"F1 Up*11 Esc F2 Right*3 Esc", "Right*10 Down*8 Enter Left*10 Up*8 Enter", 4, kRed, 280, 196},
-      {"F2 Left Esc", "Right*10 Enter Left*10 Down*8 Enter", 10, kWhite, 280, 204},
+      {"F1 Up*11 Esc F2 Right*3 Esc", "Right*10 Down*8 Enter Left*10 Up*8 Enter", 4, bgi::Red, 280, 196},
+      {"F2 Left Esc", "Right*10 Enter Left*10 Down*8 Enter", 10, bgi::White, 280, 204},
       {"F1 Up*13 Esc F2 Right*6 Esc", "Right*10 Down*8 Enter Left*10 Up*8 Enter", 7, 2, 280, 196},
   };
   for (const Case& c : cases) {
@@ -170,9 +170,9 @@ TEST(EraserTool, ClearsToSolidBlackWhateverIsChosen) {
   for (int y = 190; y <= 210; ++y) {
     for (int x = 270; x <= 300; ++x) {
       const bool erased = x >= 280 && x <= 290 && y >= 196 && y <= 204;
-      int want = erased ? kBlack : kWhite;
-      if (x == 290 && y == 204) want = kRed;           // the cursor, red over black
-      if (x == 300 && y == 210) want = kBlack;         // the box's last corner, put back by the cursor
+      int want = erased ? bgi::Black : bgi::White;
+      if (x == 290 && y == 204) want = bgi::Red;           // the cursor, red over black
+      if (x == 300 && y == 210) want = bgi::Black;         // the box's last corner, put back by the cursor
       EXPECT_EQ(areaAt(r.screen, x, y), want) << "(" << x << "," << y << ")";
     }
   }
@@ -222,7 +222,7 @@ TEST(Pen, ThickDotAndColouredStroke) {
   ASSERT_EQ(drawn.size(), 5u);
   for (const AreaPixel& p : drawn) {
     EXPECT_EQ(p.x, 280);
-    EXPECT_EQ(p.color, kRed);
+    EXPECT_EQ(p.color, bgi::Red);
   }
 }
 
@@ -247,7 +247,7 @@ TEST(Pen, StatusLineShowsHelpThenThePenState) {
     const Shot r = runPaint(std::string("F5 ") + c.keys + " SNAP");
     ASSERT_TRUE(r.screen.ok()) << r.snapError << r.run.err;
     EXPECT_EQ(statusOf(r, c.status), "");
-    EXPECT_EQ(frameColor(r.screen, kDrawingFrame), kWhite);
+    EXPECT_EQ(frameColor(r.screen, kDrawingFrame), bgi::White);
   }
 }
 
@@ -272,7 +272,7 @@ TEST(ShapeTools, PromptsInOrderAndPassAfterPass) {
     const Shot r = runPaint(tool(c.tool) + "F5 " + c.keys + " SNAP");
     ASSERT_TRUE(r.screen.ok()) << r.snapError << r.run.err;
     EXPECT_EQ(statusOf(r, c.prompt), "");
-    EXPECT_EQ(frameColor(r.screen, kDrawingFrame), kWhite);
+    EXPECT_EQ(frameColor(r.screen, kDrawingFrame), bgi::White);
   }
 }
 
@@ -302,7 +302,7 @@ TEST(ShapeTools, EscapeAbandonsTheShapeButKeepsEarlierOnes) {
     EXPECT_EQ(whitePixels(r.screen), c.white);
     EXPECT_EQ(drawnPixels(r.screen).size(), c.white.size());
     EXPECT_EQ(statusOf(r, kMenuLine), "") << "drawing ended, back in the menu";
-    EXPECT_EQ(frameColor(r.screen, kDrawingFrame), kCyan);
+    EXPECT_EQ(frameColor(r.screen, kDrawingFrame), bgi::Cyan);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/keymap.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -54,6 +55,37 @@ TEST(KeyTable, GivesThePcBiosCodes) {
     const kt::KeyEntry* k = kt::findKey(c.name);
     ASSERT_NE(k, nullptr) << c.name;
     EXPECT_EQ(kt::keyBytes(kt::keyCode(*k, c.mod)), c.bytes) << c.name << " modifier " << static_cast<int>(c.mod);
+  }
+}
+
+// The names the programs use: each is the BIOS code, and the key of that
+// name in the key table gives it (a character, or 0 and the scan code).
+TEST(KeyTable, NamedCodesAreTheTablesCodes) {
+  struct Named {
+    const char* name;
+    kt::KeyCode code;
+    int bios;
+    bool extended;
+  };
+  const Named named[] = {
+      {"Enter", kt::key::kEnter, 13, false},   {"Esc", kt::key::kEscape, 27, false},
+      {"F1", kt::key::kF1, 59, true},          {"F2", kt::key::kF2, 60, true},
+      {"F3", kt::key::kF3, 61, true},          {"F4", kt::key::kF4, 62, true},
+      {"F5", kt::key::kF5, 63, true},          {"F6", kt::key::kF6, 64, true},
+      {"F7", kt::key::kF7, 65, true},          {"F8", kt::key::kF8, 66, true},
+      {"F9", kt::key::kF9, 67, true},          {"F10", kt::key::kF10, 68, true},
+      {"F11", kt::key::kF11, 133, true},       {"F12", kt::key::kF12, 134, true},
+      {"Home", kt::key::kHome, 71, true},      {"Up", kt::key::kUp, 72, true},
+      {"PgUp", kt::key::kPageUp, 73, true},    {"Left", kt::key::kLeft, 75, true},
+      {"Right", kt::key::kRight, 77, true},    {"End", kt::key::kEnd, 79, true},
+      {"Down", kt::key::kDown, 80, true},      {"PgDn", kt::key::kPageDown, 81, true},
+      {"Ins", kt::key::kInsert, 82, true},     {"Del", kt::key::kDelete, 83, true},
+  };
+  for (const Named& n : named) {
+    EXPECT_EQ(n.code, n.bios) << n.name;
+    const kt::KeyEntry* k = kt::findKey(n.name);
+    ASSERT_NE(k, nullptr) << n.name;
+    EXPECT_EQ(kt::keyBytes(kt::keyCode(*k, Modifier::None)), n.extended ? ext(n.code) : chr(n.code)) << n.name;
   }
 }
 

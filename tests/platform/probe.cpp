@@ -10,6 +10,7 @@
 //   clock                   prints "clock MS" (the virtual clock)
 //   sound:F  nosound  delay:MS
 //   print:TEXT              printerWrite with \n \r \\ \xHH escapes; prints "print-error CODE TEXT" on failure
+//   endjob                  printerEndJob; prints "endjob ok" or "endjob-error CODE TEXT"
 //   printlines:N            prints "line I\n" N times, 10 ms apart in real time; reports each failure
 //   create:NAME  write:HEX16  commit  abandon   record file writing; errors as "io-error CODE TEXT"
 //   read:NAME               prints "record HEX" per record, then "eof"
@@ -27,9 +28,10 @@
 #include "platform/bgi.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/platform.h"
-#include "platform/readkey.h"
 
 namespace {
+
+constexpr int kRecordSize = 8;  // the size the probe reads and writes
 
 std::vector<int> numbers(const std::string& s) {
   std::vector<int> v;
@@ -117,6 +119,9 @@ int main(int argc, char** argv) {
     } else if (verb == "print") {
       if (kt::IoError e = kt::printerWrite(unescape(arg)))
         say("print-error " + std::to_string(e.code) + " " + e.text);
+    } else if (verb == "endjob") {
+      const kt::IoError e = kt::printerEndJob();
+      say(e ? "endjob-error " + std::to_string(e.code) + " " + e.text : std::string("endjob ok"));
     } else if (verb == "printlines") {
       for (int i = 1; i <= n[0]; ++i) {
         if (kt::IoError e = kt::printerWrite("line " + std::to_string(i) + "\n"))
@@ -126,8 +131,8 @@ int main(int argc, char** argv) {
     } else if (verb == "create") {
       report(kt::createRecordFile(arg, writer));
     } else if (verb == "write") {
-      uint8_t rec[kt::kRecordSize] = {};
-      for (int i = 0; i < kt::kRecordSize && 2 * i + 1 < static_cast<int>(arg.size()); ++i)
+      uint8_t rec[kRecordSize] = {};
+      for (int i = 0; i < kRecordSize && 2 * i + 1 < static_cast<int>(arg.size()); ++i)
         rec[i] = static_cast<uint8_t>(std::stoi(arg.substr(2 * static_cast<size_t>(i), 2), nullptr, 16));
       report(kt::writeRecord(writer, rec));
     } else if (verb == "commit") {
@@ -141,7 +146,7 @@ int main(int argc, char** argv) {
         continue;
       }
       while (!kt::endOfFile(r)) {
-        uint8_t rec[kt::kRecordSize];
+        uint8_t rec[kRecordSize];
         const int got = kt::readRecord(r, rec);
         std::string hex;
         char b[3];

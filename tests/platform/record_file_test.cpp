@@ -15,8 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t kRec1[kt::kRecordSize] = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr uint8_t kRec2[kt::kRecordSize] = {9, 10, 11, 12, 13, 14, 15, 16};
+constexpr int kRecordSize = 8;  // the size these tests read and write
+
+constexpr uint8_t kRec1[kRecordSize] = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr uint8_t kRec2[kRecordSize] = {9, 10, 11, 12, 13, 14, 15, 16};
 const std::string kOld = "old file, byte for byte\r\n\xa2";
 
 class RecordFiles : public ::testing::Test {
@@ -104,7 +106,7 @@ TEST_F(RecordFiles, ReadingGivesRecordsAndTheShortTail) {
   kttest::writeFile(file, std::string(reinterpret_cast<const char*>(kRec1), 8) + "xyz");
   kt::RecordReader r;
   ASSERT_TRUE(kt::openRecordFile(file.string(), r));
-  uint8_t rec[kt::kRecordSize];
+  uint8_t rec[kRecordSize];
   EXPECT_FALSE(kt::endOfFile(r));
   EXPECT_EQ(kt::readRecord(r, rec), 8);
   EXPECT_EQ(rec[7], 8);

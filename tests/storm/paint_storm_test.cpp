@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "fuzz/drive/paint_drive.h"
 #include "key_mix.h"
+#include "platform/platform.h"
 #include "in_directory.h"
 #include "support/run_program.h"
 
@@ -13,12 +14,12 @@ using storm::ext;
 
 const std::vector<storm::KeyWeight> kPaintMix = {
     // The cursor keys, which also step the selectors.
-    {{ext(71), ext(72), ext(73), ext(75), ext(77), ext(79), ext(80), ext(81)}, 400},
+    {{ext(kt::key::kHome), ext(kt::key::kUp), ext(kt::key::kPageUp), ext(kt::key::kLeft), ext(kt::key::kRight), ext(kt::key::kEnd), ext(kt::key::kDown), ext(kt::key::kPageDown)}, 400},
     // Long runs of one of them, which take the cursor to the edges.
-    {{ext(71), ext(72), ext(73), ext(75), ext(77), ext(79), ext(80), ext(81)}, 10, 600},
+    {{ext(kt::key::kHome), ext(kt::key::kUp), ext(kt::key::kPageUp), ext(kt::key::kLeft), ext(kt::key::kRight), ext(kt::key::kEnd), ext(kt::key::kDown), ext(kt::key::kPageDown)}, 10, 600},
     {{"\r"}, 100},                                         // Enter takes a point
-    {{ext(82), ext(83)}, 40},                              // Insert and Delete: the pen
-    {{ext(59), ext(60), ext(61), ext(62), ext(63)}, 120},  // F1..F5
+    {{ext(kt::key::kInsert), ext(kt::key::kDelete)}, 40},                              // Insert and Delete: the pen
+    {{ext(kt::key::kF1), ext(kt::key::kF2), ext(kt::key::kF3), ext(kt::key::kF4), ext(kt::key::kF5)}, 120},  // F1..F5
     {{";", "<", "=", ">", "?"}, 20},                       // the same codes as characters
     {{"H", "K", "P", "M", "G", "I", "O", "Q", "R", "S"}, 20},
     {{"\x1b"}, 50},  // Escape closes a selector or a tool

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "fuzz/drive/tunedit_drive.h"
 #include "key_mix.h"
+#include "platform/platform.h"
 #include "in_directory.h"
 #include "support/run_program.h"
 
@@ -14,18 +15,18 @@ namespace {
 using storm::ext;
 
 const std::vector<storm::KeyWeight> kTuneditMix = {
-    {{ext(75), ext(77), "K", "M"}, 250},             // previous and next note
-    {{ext(71), ext(79), "G", "O"}, 20},              // first and last note
-    {{ext(72), ext(80), "H", "P"}, 200},             // +20 and -20
-    {{ext(72), ext(80), ext(59), ext(60)}, 5, 500},  // long climbs and descents, to the limits
-    {{ext(77), ext(75)}, 3, 600},                    // long walks, to the last note
-    {{ext(59), ext(60), ";", "<"}, 200},             // +1 and -1
-    {{ext(65), "a", "A"}, 50},                       // copy the note before
-    {{ext(68), "d", "D", "f", "F"}, 50},             // duration and frequency mode
-    {{ext(83), "s", "S"}, 20},                       // play the note
-    {{ext(67), "c", "C"}, 10},                       // play the melody
-    {{ext(81), "q", "Q"}, 5},                        // save
-    {{ext(73), "i", "I"}, 3},                        // print
+    {{ext(kt::key::kLeft), ext(kt::key::kRight), "K", "M"}, 250},             // previous and next note
+    {{ext(kt::key::kHome), ext(kt::key::kEnd), "G", "O"}, 20},              // first and last note
+    {{ext(kt::key::kUp), ext(kt::key::kDown), "H", "P"}, 200},             // +20 and -20
+    {{ext(kt::key::kUp), ext(kt::key::kDown), ext(kt::key::kF1), ext(kt::key::kF2)}, 5, 500},  // long climbs and descents, to the limits
+    {{ext(kt::key::kRight), ext(kt::key::kLeft)}, 3, 600},                    // long walks, to the last note
+    {{ext(kt::key::kF1), ext(kt::key::kF2), ";", "<"}, 200},             // +1 and -1
+    {{ext(kt::key::kF7), "a", "A"}, 50},                       // copy the note before
+    {{ext(kt::key::kF10), "d", "D", "f", "F"}, 50},             // duration and frequency mode
+    {{ext(kt::key::kDelete), "s", "S"}, 20},                       // play the note
+    {{ext(kt::key::kF9), "c", "C"}, 10},                       // play the melody
+    {{ext(kt::key::kPageDown), "q", "Q"}, 5},                        // save
+    {{ext(kt::key::kPageUp), "i", "I"}, 3},                        // print
     {{"o"}, 3},                                      // change of file
     {{"\x1b"}, 2},                                   // leave
     {{storm::kAnyOrdinary}, 20},

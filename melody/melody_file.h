@@ -2,6 +2,7 @@
 // file itself, a headerless sequence of 8-byte little-endian records.
 // Used by the melody editor and the melody player.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,8 @@ struct NoteRecord {
 
 constexpr NoteRecord kDefaultNote{10, 0, 440, 440};
 constexpr int kNoteSlots = 600;
-constexpr size_t kMaxText = 255;
+constexpr int kRecordSize = 8;           // bytes of one note in the file
+constexpr size_t kMaxFileName = 255;     // characters
 
 inline bool counts(const NoteRecord& n) { return n.duration > 0; }
 
@@ -27,18 +29,20 @@ struct Melody {
   std::string fileName;              // at most 255 characters
 };
 
-// Text joined and cut to 255 characters.
-std::string cutText(std::string text);
-
 std::string melodyFileName(const std::string& namePart);  // "KT" + part + ".SND", cut to 255
-void encodeRecord(const NoteRecord& note, uint8_t (&rec)[kt::kRecordSize]);
-NoteRecord decodeRecord(const uint8_t (&rec)[kt::kRecordSize]);
+void encodeRecord(const NoteRecord& note, uint8_t (&rec)[kRecordSize]);
+NoteRecord decodeRecord(const uint8_t (&rec)[kRecordSize]);
 
-void newFileName(Melody& m);
+// The next whole record of an open melody file; false at the end. Bytes
+// that make no whole record are not a note.
+bool readNote(kt::RecordReader& file, NoteRecord& note);
+
 void resetTable(Melody& m);
 void loadMelody(Melody& m, const std::string& firstArgument);
 // Writes every counting note, in slot order, replacing the file atomically.
 // On failure the earlier file is untouched and the error is returned.
 kt::IoError saveMelody(const Melody& m);
+// The same under another name; fileName stays as it is.
+kt::IoError saveMelodyAs(const Melody& m, const std::string& name);
 
 }  // namespace melody

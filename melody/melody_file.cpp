@@ -1,12 +1,8 @@
-#include "tunedit/melody_file.h"
+#include "melody/melody_file.h"
 
 namespace melody {
 
 namespace {
-
-// How often newFileName draws again while the drawn name is taken.
-constexpr int kNameRedraws = 100;
-constexpr uint32_t kNameNumbers = 9999;  // KT0.SND .. KT9998.SND
 
 void putField(int16_t value, uint8_t* at) {
   const auto bits = static_cast<uint16_t>(value);
@@ -20,36 +16,29 @@ int16_t getField(const uint8_t* at) {
 
 }  // namespace
 
-std::string cutText(std::string text) {
-  if (text.size() > kMaxText) text.resize(kMaxText);
-  return text;
-}
-
 std::string melodyFileName(const std::string& namePart) {
-  return cutText("KT" + namePart + ".SND");
+  std::string name = "KT" + namePart + ".SND";
+  if (name.size() > kMaxFileName) name.resize(kMaxFileName);
+  return name;
 }
 
-void encodeRecord(const NoteRecord& note, uint8_t (&rec)[kt::kRecordSize]) {
+void encodeRecord(const NoteRecord& note, uint8_t (&rec)[kRecordSize]) {
   putField(note.frequency, rec + 0);
   putField(note.duration, rec + 2);
   putField(note.frequencyRow, rec + 4);
   putField(note.durationRow, rec + 6);
 }
 
-NoteRecord decodeRecord(const uint8_t (&rec)[kt::kRecordSize]) {
+NoteRecord decodeRecord(const uint8_t (&rec)[kRecordSize]) {
   return NoteRecord{getField(rec + 0), getField(rec + 2), getField(rec + 4), getField(rec + 6)};
 }
 
-void newFileName(Melody& m) {
-  kt::randomize();
-  std::string name;
-  // A drawn name that is already taken would be replaced by the first save
-  // of the new melody, so draw again a bounded number of times.
-  for (int draw = 0; draw <= kNameRedraws; ++draw) {
-    name = "KT" + std::to_string(kt::randomBelow(kNameNumbers)) + ".SND";
-    if (!kt::fileExists(name)) break;
-  }
-  m.fileName = cutText(name);
+bool readNote(kt::RecordReader& file, NoteRecord& note) {
+  if (kt::endOfFile(file)) return false;
+  uint8_t rec[kRecordSize];
+  if (kt::readRecord(file, rec) < kRecordSize) return false;
+  note = decodeRecord(rec);
+  return true;
 }
 
 void resetTable(Melody& m) {
@@ -64,26 +53,22 @@ void loadMelody(Melody& m, const std::string& firstArgument) {
     return;
   }
   int slot = 1;
-  while (slot <= kNoteSlots && !kt::endOfFile(file)) {
-    uint8_t rec[kt::kRecordSize];
-    // Bytes that make no whole record are not a note.
-    if (kt::readRecord(file, rec) < kt::kRecordSize) break;
-    m.notes[slot] = decodeRecord(rec);
-    ++slot;
-  }
+  while (slot <= kNoteSlots && readNote(file, m.notes[slot])) ++slot;
   for (; slot <= kNoteSlots; ++slot) m.notes[slot] = kDefaultNote;
   kt::closeRecordFile(file);
 }
 
-kt::IoError saveMelody(const Melody& m) {
+kt::IoError saveMelody(const Melody& m) { return saveMelodyAs(m, m.fileName); }
+
+kt::IoError saveMelodyAs(const Melody& m, const std::string& name) {
   kt::RecordWriter file;
-  if (kt::IoError error = kt::createRecordFile(m.fileName, file)) {
+  if (kt::IoError error = kt::createRecordFile(name, file)) {
     kt::abandonRecordFile(file);
     return error;
   }
   for (int slot = 1; slot <= kNoteSlots; ++slot) {
     if (!counts(m.notes[slot])) continue;
-    uint8_t rec[kt::kRecordSize];
+    uint8_t rec[kRecordSize];
     encodeRecord(m.notes[slot], rec);
     if (kt::IoError error = kt::writeRecord(file, rec)) {
       kt::abandonRecordFile(file);

@@ -1,5 +1,4 @@
-#include "platform/readkey.h"
-
+// The keyboard: the byte reads of the key buffer and the key reader of the editors.
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sound_log.h"

@@ -5,7 +5,6 @@
 
 namespace kt {
 
-extern const uint8_t kEgaPalette[16][3];
 bool writeScreenPng(const std::string& path, const uint8_t* pixels /* 640*480 indices */, std::string& error);
 
 }  // namespace kt

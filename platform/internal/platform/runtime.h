@@ -5,6 +5,8 @@
 namespace kt {
 
 void setCommandLine(int argc, char** argv);
+// The name startPlatform was given: it titles the window and starts error lines.
+const char* programName();
 // Hands over a partial last line and closes the printer (waits for a command).
 void finishPrinter();
 // Removes the temporary files of record files that were never committed.
