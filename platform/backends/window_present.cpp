@@ -95,11 +95,24 @@ void WindowPresenter::present(SDL_Window* window, const ScreenPixels& fb) {
   }
 }
 
-// False when the surface can't take it (the blend is worked out for 8 bits
+namespace {
+
+// p and q mixed with q's weight w in 256ths, each byte on its own: for
+// pixels of four 8-bit channels, in whatever order.
+uint32_t mix(uint32_t p, uint32_t q, uint32_t w) {
+  const uint32_t evenBytes = (((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8) & 0x00FF00FF;
+  const uint32_t oddBytes = ((((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w) >> 8) & 0x00FF00FF;
+  return evenBytes | (oddBytes << 8);
+}
+
+}  // namespace
+
+// False when the surface can't take it (the mix is worked out for 8 bits
 // a channel in 32-bit pixels); then the picture is scaled by whole numbers.
 bool WindowPresenter::presentSharp(SDL_Window* window, SDL_Surface* s, const ScreenPixels& fb) {
   const SDL_PixelFormat* f = s->format;
-  if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss) return false;
+  if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
+    return false;
   const ScaleRect target = aspectRect(s->w, s->h);
   if (target.w <= 0 || target.h <= 0) return true;
   if (target.w != tapsW_ || target.h != tapsH_) {
@@ -108,6 +121,7 @@ bool WindowPresenter::presentSharp(SDL_Window* window, SDL_Surface* s, const Scr
     rows_ = sharpTaps(target.h, raster::kHeight, k);
     tapsW_ = target.w;
     tapsH_ = target.h;
+    acrossRows_.assign(static_cast<size_t>(raster::kHeight) * target.w, 0);
     fullRedraw_ = true;
   }
   const DirtyBand band = fullRedraw_ ? kWholeScreen : dirtyBand(fb, shown_);
@@ -124,37 +138,36 @@ bool WindowPresenter::presentSharp(SDL_Window* window, SDL_Surface* s, const Scr
 
   if (fullRedraw_) SDL_FillRect(s, nullptr, SDL_MapRGB(f, 0, 0, 0));
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  const auto rowAt = [&](int y) {
+  // Each framebuffer row is scaled across once; output rows then copy one
+  // or mix two of them.
+  bool across[raster::kHeight] = {};
+  const auto scaledAcross = [&](int r) {
+    uint32_t* h = &acrossRows_[static_cast<size_t>(r) * target.w];
+    if (across[r]) return h;
+    across[r] = true;
+    const uint8_t* row = fb[r];
+    for (int x = x0; x <= x1; ++x) {
+      const SharpTap& t = columns_[x];
+      const int a = row[t.first] & 15, b = row[t.second] & 15;
+      h[x] = a == b || t.weight == 0 ? colors_[a] : mix(colors_[a], colors_[b], t.weight);
+    }
+    return h;
+  };
+  const auto outputRow = [&](int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(target.y + y) * s->pitch) +
            target.x;
   };
+  const size_t spanBytes = static_cast<size_t>(x1 - x0 + 1) * 4;
   for (int y = y0; y <= y1; ++y) {
-    const SharpTap& ty = rows_[y];
-    uint32_t* out = rowAt(y);
-    // Most rows sample what the row above did: a copy.
-    if (y > y0 && ty.first == rows_[y - 1].first && ty.second == rows_[y - 1].second && ty.weight == rows_[y - 1].weight) {
-      std::memcpy(out + x0, rowAt(y - 1) + x0, static_cast<size_t>(x1 - x0 + 1) * 4);
+    const SharpTap& t = rows_[y];
+    uint32_t* out = outputRow(y);
+    if (t.weight == 0) {
+      std::memcpy(out + x0, scaledAcross(t.first) + x0, spanBytes);
       continue;
     }
-    const uint8_t* upper = fb[ty.first];
-    const uint8_t* lower = fb[ty.second];
-    const uint32_t wy = ty.weight;
-    for (int x = x0; x <= x1; ++x) {
-      const SharpTap& tx = columns_[x];
-      const int a = upper[tx.first] & 15, b = upper[tx.second] & 15, c = lower[tx.first] & 15, d = lower[tx.second] & 15;
-      if (a == b && a == c && a == d) {
-        out[x] = colors_[a];
-        continue;
-      }
-      const uint32_t wx = tx.weight;
-      uint32_t channel[3];
-      for (int i = 0; i < 3; ++i) {
-        const uint32_t top = kEgaPalette[a][i] * (256 - wx) + kEgaPalette[b][i] * wx;
-        const uint32_t bottom = kEgaPalette[c][i] * (256 - wx) + kEgaPalette[d][i] * wx;
-        channel[i] = (top * (256 - wy) + bottom * wy + 32768) >> 16;
-      }
-      out[x] = (channel[0] << f->Rshift) | (channel[1] << f->Gshift) | (channel[2] << f->Bshift) | f->Amask;
-    }
+    const uint32_t* upper = scaledAcross(t.first);
+    const uint32_t* lower = scaledAcross(t.second);
+    for (int x = x0; x <= x1; ++x) out[x] = upper[x] == lower[x] ? upper[x] : mix(upper[x], lower[x], t.weight);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   for (int y = band.top; y <= band.bottom; ++y)

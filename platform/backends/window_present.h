@@ -48,6 +48,7 @@ class WindowPresenter {
   // Sharp scaling's sampling, for an output rectangle of that size.
   std::vector<SharpTap> columns_, rows_;
   int tapsW_ = 0, tapsH_ = 0;
+  std::vector<uint32_t> acrossRows_;  // each framebuffer row scaled across the output's width
 };
 
 }  // namespace kt
