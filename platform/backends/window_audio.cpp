@@ -1,7 +1,6 @@
 #include "platform/backends/window_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
