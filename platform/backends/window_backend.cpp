@@ -462,7 +462,7 @@ uint8_t WindowBackend::readByte() {
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);
     if (titleUntil_ >= 0) deadline = std::min(deadline, titleUntil_);
-    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + kAudioFeedEveryNs);
     if (deadline == INT64_MAX) {
       SDL_Event e;
       if (SDL_WaitEvent(&e)) handleEvent(e);
@@ -508,7 +508,7 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
     if (now >= clockTarget_) break;
     int64_t deadline = clockTarget_;
     if (window_ && dirty_) deadline = std::min(deadline, nextFrameStart(now));
-    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + kAudioFeedEveryNs);
     sleepUntil(deadline);
   }
   drawStart_ = -1;
