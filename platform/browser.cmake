@@ -3,6 +3,7 @@
 # no libsndfile; the headless backend stays.
 add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
   png_stored.cpp
+  backends/browser_audio.cpp
   backends/browser_backend.cpp
   backends/browser_keys.cpp
   backends/browser_png.cpp
@@ -15,6 +16,11 @@ set_source_files_properties(standard_options.cpp PROPERTIES COMPILE_DEFINITIONS 
 set(KT_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/backends/browser_library.js)
 target_link_options(kt_platform PUBLIC
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['kt_page_sleep']"
+  # The standard library and printf never sleep (no callbacks into the
+  # programs pass through them), so Asyncify need not instrument them: a
+  # sixth of the wasm. The C library's __ functions must stay: fsync's
+  # wrapper of fd_sync is one.
+  "-sASYNCIFY_REMOVE=['std::*','*printf*']"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain']"
   "-sEXPORTED_FUNCTIONS=['_main','_kt_browser_keys_waiting','_kt_browser_screen_png','_malloc','_free']"
