@@ -49,6 +49,8 @@ run: programs
 # then the short fuzz runs.
 test: test-plain test-asan test-fuzz
 
+# The page tests (tests/web/) open the built site.
+test-plain: web
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 

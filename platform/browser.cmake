@@ -3,6 +3,7 @@
 # no libsndfile; the headless backend stays.
 add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
   png_stored.cpp
+  backends/browser_audio.cpp
   backends/browser_backend.cpp
   backends/browser_keys.cpp
   backends/browser_png.cpp
@@ -10,10 +11,16 @@ add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
   backends/browser_no_commands.cpp)
 target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals)
+set_source_files_properties(standard_options.cpp PROPERTIES COMPILE_DEFINITIONS KT_VERSION="${PROJECT_VERSION}")
 # Every program links through the platform, so the browser's link options ride on it.
 set(KT_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/backends/browser_library.js)
 target_link_options(kt_platform PUBLIC
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['kt_page_sleep']"
+  # The standard library and printf never sleep (no callbacks into the
+  # programs pass through them), so Asyncify need not instrument them: a
+  # sixth of the wasm. The C library's __ functions must stay: fsync's
+  # wrapper of fd_sync is one.
+  "-sASYNCIFY_REMOVE=['std::*','*printf*']"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain']"
   "-sEXPORTED_FUNCTIONS=['_main','_kt_browser_keys_waiting','_kt_browser_screen_png','_malloc','_free']"

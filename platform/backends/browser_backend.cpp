@@ -7,7 +7,9 @@
 #include <emscripten/html5.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -15,7 +17,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/browser_audio.h"
 #include "platform/backends/browser_keys.h"
+#include "platform/dirty_band.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -24,11 +28,9 @@ extern "C" {
 // In browser_library.js.
 void kt_page_open_screen(const uint8_t* pixels);
 void kt_page_close_screen();
-void kt_page_present();
+void kt_page_present(int top, int bottom, int left, int right);
 void kt_page_sleep(double untilMs, int flags);
 void kt_page_key_arrived();
-void kt_page_sound(const int16_t* samples, int count, int restart);
-double kt_page_sound_left_ms();
 int kt_page_plays_sound();
 void kt_page_ended(int status);
 }
@@ -42,6 +44,7 @@ constexpr int kWakeOnFrame = 2;
 constexpr double kClockSlackMs = 50;   // a wait this late behind the clock restarts it
 constexpr double kYieldEveryMs = 100;  // longest stretch without giving the page a turn
 constexpr int kKeyBufferSize = 256;
+constexpr double kFeedEveryMs = 10;    // sound is handed over this often while some waits
 
 class BrowserBackend final : public Backend {
  public:
@@ -63,8 +66,12 @@ class BrowserBackend final : public Backend {
   uint8_t popByte();
   void showDrawing();
   void sleep(double untilMs, int flags);
+  double feedDeadline(double untilMs);
 
   bool dirty_ = false;
+  bool wholeScreen_ = true;  // the page shows nothing of the framebuffer yet
+  ScreenPixels shown_ = {};  // what the page was last asked to show
+  BrowserAudio audio_;
   bool lastWasTest_ = false;
   bool drawnSinceTest_ = false;
   double lastYield_ = 0;
@@ -120,7 +127,7 @@ uint8_t BrowserBackend::popByte() {
 
 bool BrowserBackend::openScreen(std::string&) {
   kt_page_open_screen(&screen().pixels[0][0]);
-  dirty_ = true;  // the first blocking call shows the screen
+  dirty_ = wholeScreen_ = true;  // the first blocking call shows the screen
   return true;
 }
 
@@ -129,16 +136,28 @@ void BrowserBackend::closeScreen() {
   dirty_ = false;
 }
 
-// The page draws at its next animation frame, what the framebuffer holds then.
+// The page draws the band that changed at its next animation frame.
 void BrowserBackend::showDrawing() {
   if (!dirty_) return;
   dirty_ = false;
-  kt_page_present();
+  const auto& fb = screen().pixels;
+  const DirtyBand band = wholeScreen_ ? kWholeScreen : dirtyBand(fb, shown_);
+  wholeScreen_ = false;
+  if (band.empty()) return;
+  for (int y = band.top; y <= band.bottom; ++y)
+    std::memcpy(shown_[y] + band.left, fb[y] + band.left, static_cast<size_t>(band.right - band.left + 1));
+  kt_page_present(band.top, band.bottom, band.left, band.right);
 }
 
 void BrowserBackend::sleep(double untilMs, int flags) {
   kt_page_sleep(untilMs, flags);
   lastYield_ = emscripten_get_now();
+  audio_.feed();
+}
+
+// While sound waits to be handed over, no sleep is longer than a feed.
+double BrowserBackend::feedDeadline(double untilMs) {
+  return audio_.pending() ? std::min(untilMs, emscripten_get_now() + kFeedEveryMs) : untilMs;
 }
 
 void BrowserBackend::screenChanged() {
@@ -155,7 +174,7 @@ void BrowserBackend::screenChanged() {
 uint8_t BrowserBackend::readByte() {
   lastWasTest_ = false;
   showDrawing();
-  while (keyCount_ == 0) sleep(INFINITY, kWakeOnKey);
+  while (keyCount_ == 0) sleep(feedDeadline(INFINITY), kWakeOnKey);
   return popByte();
 }
 
@@ -163,7 +182,7 @@ bool BrowserBackend::keyWaiting() {
   showDrawing();
   if (keyCount_ == 0 && lastWasTest_ && drawnSinceTest_) {
     // A loop that only draws and tests keys runs at the display's rate.
-    sleep(INFINITY, kWakeOnKey | kWakeOnFrame);
+    sleep(feedDeadline(INFINITY), kWakeOnKey | kWakeOnFrame);
   } else if (emscripten_get_now() - lastYield_ >= kYieldEveryMs) {
     sleep(0, 0);
   }
@@ -183,9 +202,9 @@ void BrowserBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   if (restart) clockTarget_ = now;
   clockRunning_ = true;
   clockTarget_ += ms;
-  if (!samples.empty()) kt_page_sound(samples.data(), static_cast<int>(samples.size()), restart ? 1 : 0);
+  audio_.take(samples, restart);
   while (now < clockTarget_) {
-    sleep(clockTarget_, 0);
+    sleep(feedDeadline(clockTarget_), 0);
     now = emscripten_get_now();
   }
 }
@@ -195,7 +214,7 @@ void BrowserBackend::shutdown() {
   shutDown_ = true;
   showDrawing();
   // The last tone plays out before the page says the program ended.
-  const double left = kt_page_sound_left_ms();
+  const double left = audio_.drain();
   if (left > 0) sleep(emscripten_get_now() + left, 0);
 }
 
@@ -203,6 +222,8 @@ void endInPage(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
   ::fsync(STDOUT_FILENO);  // the console's last line without a line end
+  // The ended program takes no more keys: F5 reloads the page again.
+  emscripten_set_keydown_callback("#screen", nullptr, false, nullptr);
   kt_page_ended(status);
   emscripten_force_exit(status);
   __builtin_unreachable();

@@ -3,16 +3,20 @@
 mergeInto(LibraryManager.library, {
   kt_page_open_screen: function(pixels) { ktPage.openScreen(pixels); },
   kt_page_close_screen: function() { ktPage.closeScreen(); },
-  kt_page_present: function() { ktPage.requestPresent(); },
+  kt_page_present: function(top, bottom, left, right) { ktPage.requestPresent(top, bottom, left, right); },
   // Sleeps until performance.now() reaches untilMs; flags 1: a key ends it
   // early, 2: the next animation frame ends it early.
   kt_page_sleep: function(untilMs, flags) {
     return Asyncify.handleSleep(function(wakeUp) { ktPage.sleep(untilMs, flags, wakeUp); });
   },
   kt_page_key_arrived: function() { ktPage.keyArrived(); },
+  kt_page_sound_log: function(ptr, count) {
+    ktPage.soundLog(HEAP16.subarray(ptr >> 1, (ptr >> 1) + count));
+  },
   kt_page_sound: function(ptr, count, restart) {
     ktPage.sound(HEAP16.subarray(ptr >> 1, (ptr >> 1) + count), restart !== 0);
   },
+  kt_page_sound_queued: function() { return ktPage.soundQueued(); },
   kt_page_sound_left_ms: function() { return ktPage.soundLeftMs(); },
   kt_page_plays_sound: function() { return ktPage.playsSound() ? 1 : 0; },
   kt_page_ended: function(status) { ktPage.ended(status); },

@@ -9,6 +9,7 @@ class Player extends AudioWorkletProcessor {
   constructor() {
     super();
     this.chunks = [];  // {start, data: Float32Array}, in order of start
+    this.quanta = 0;
     this.port.onmessage = (e) => this.chunks.push(e.data);
   }
 
@@ -16,6 +17,9 @@ class Player extends AudioWorkletProcessor {
     const out = outputs[0][0];
     const f0 = currentFrame, f1 = currentFrame + out.length;
     out.fill(0);
+    // Where rendering stands, so that the page hands samples over in time
+    // however far ahead of its clock the device renders.
+    if ((this.quanta++ & 3) === 0) this.port.postMessage(f1);
     while (this.chunks.length && this.chunks[0].start + this.chunks[0].data.length <= f0) this.chunks.shift();
     for (const c of this.chunks) {
       if (c.start >= f1) break;

@@ -9,8 +9,10 @@
   const SEEDED = '/kt/demo-seeded';     // the demo melody was put there once
   const PRINTOUT = 'LPT1.TXT';
   const WAKE_KEY = 1, WAKE_FRAME = 2;
-  const AUDIO_LEAD = RATE * 40 / 1000;   // a new tone starts this far ahead of now
-  const AUDIO_AHEAD = RATE * 60 / 1000;  // samples handed to the player ahead of now
+  const AUDIO_LEAD = RATE * 40 / 1000;  // a new stretch of sound starts this far ahead of now
+  // Beyond the pacing rule's own lead: the timers that hand samples over come
+  // late on a busy machine. Each time the player ran dry it grows, up to a limit.
+  const AUDIO_MARGIN_FIRST = RATE * 30 / 1000, AUDIO_MARGIN_MAX = RATE * 250 / 1000;
   const PALETTE = [
     [0x00, 0x00, 0x00], [0x00, 0x00, 0xAA], [0x00, 0xAA, 0x00], [0x00, 0xAA, 0xAA],
     [0xAA, 0x00, 0x00], [0xAA, 0x00, 0xAA], [0xAA, 0x55, 0x00], [0xAA, 0xAA, 0xAA],
@@ -120,7 +122,8 @@
   // --- the screen -----------------------------------------------------------------
 
   let canvas, ctx2d, image, image32, palette32;
-  let presentWanted = false, framePending = false;
+  let band = null;  // {top, bottom, left, right} to draw at the next frame
+  let framePending = false;
   let sleeper = null;  // the program's current sleep: {flags, wakeUp, timer, done}
 
   function setUpCanvas() {
@@ -148,11 +151,12 @@
     canvas.style.height = H * scale + 'px';
   }
 
-  function draw() {
+  function draw(b) {
     if (!screenPtr) return;
     const fb = Module.HEAPU8.subarray(screenPtr, screenPtr + W * H);
-    for (let i = 0; i < W * H; ++i) image32[i] = palette32[fb[i] & 15];
-    ctx2d.putImageData(image, 0, 0);
+    for (let y = b.top; y <= b.bottom; ++y)
+      for (let i = y * W + b.left, end = y * W + b.right; i <= end; ++i) image32[i] = palette32[fb[i] & 15];
+    ctx2d.putImageData(image, 0, 0, b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1);
   }
 
   function wantFrame() {
@@ -163,9 +167,10 @@
 
   function onFrame() {
     framePending = false;
-    if (presentWanted) {
-      presentWanted = false;
-      draw();
+    if (band) {
+      const b = band;
+      band = null;
+      draw(b);
     }
     if (sleeper && (sleeper.flags & WAKE_FRAME)) wake(sleeper);
   }
@@ -185,7 +190,12 @@
   window.ktPage = {
     openScreen(ptr) { screenPtr = ptr; },
     closeScreen() {},
-    requestPresent() { presentWanted = true; wantFrame(); },
+    requestPresent(top, bottom, left, right) {
+      band = band ? {top: Math.min(top, band.top), bottom: Math.max(bottom, band.bottom),
+                     left: Math.min(left, band.left), right: Math.max(right, band.right)}
+                  : {top, bottom, left, right};
+      wantFrame();
+    },
     sleep(untilMs, flags, wakeUp) {
       const s = {flags, wakeUp, timer: 0, done: false};
       sleeper = s;
@@ -197,7 +207,9 @@
       // After the key handler has returned: no program code may be on the stack when it resumes.
       if (s && (s.flags & WAKE_KEY)) Promise.resolve().then(() => wake(s));
     },
+    soundLog(samples) { if (soundLogWanted) soundLog.push(samples.slice()); },
     sound(samples, restart) { playSamples(samples, restart); },
+    soundQueued() { return soundQueued(); },
     soundLeftMs() { return soundLeftMs(); },
     playsSound() { return soundLogWanted || typeof AudioContext !== 'undefined'; },
     ended(status) { programEnded(status); },
@@ -207,8 +219,8 @@
 
   let player = null;         // the kt-player node, once the worklet is in
   let timelineEnd = 0;       // the context frame after the last sample handed over
-  const pending = [];        // {start, data: Float32Array} not yet posted to the player
-  let feedTimer = 0;
+  let renderAhead = 0;       // how far the player renders ahead of the context's clock, in frames
+  let audioMargin = AUDIO_MARGIN_FIRST;
   let audioNoted = false;
 
   function noteNoSound(why) {
@@ -230,6 +242,7 @@
     }
     audioCtx.audioWorklet.addModule('audio_worklet.js').then(() => {
       player = new AudioWorkletNode(audioCtx, 'kt-player', {numberOfInputs: 0, outputChannelCount: [1]});
+      player.port.onmessage = (e) => { renderAhead = Math.max(renderAhead, e.data - audioFrame()); };
       const tap = new AudioWorkletNode(audioCtx, 'kt-tap', {outputChannelCount: [1]});
       player.connect(tap).connect(audioCtx.destination);
       if (soundLogWanted) {
@@ -263,39 +276,31 @@
   }
 
   const audioFrame = () => Math.round(audioCtx.currentTime * RATE);
+  // The first frame that a sample handed over now can still reach.
+  const reachableFrame = () => audioFrame() + renderAhead;
 
+  // Schedules samples on the context's frames, right after the last ones.
   function playSamples(samples, restart) {
-    if (soundLogWanted) soundLog.push(samples.slice());
     if (!player || audioCtx.state !== 'running') {
       timelineEnd = 0;  // silent, with the timing kept; the next tone starts afresh
       return;
     }
-    const now = audioFrame();
+    const now = reachableFrame();
     // A tone after a pause starts a little ahead of now; one that follows
     // the last goes right after it, unless the program fell behind.
-    const start = (restart || timelineEnd < now + 128) ? Math.max(timelineEnd, now + AUDIO_LEAD) : timelineEnd;
+    const ranDry = !restart && timelineEnd > 0 && timelineEnd < now + 128;
+    if (ranDry) audioMargin = Math.min(AUDIO_MARGIN_MAX, audioMargin * 2);
+    const start = (restart || ranDry) ? Math.max(timelineEnd, now + AUDIO_LEAD) : timelineEnd;
     const data = new Float32Array(samples.length);
     for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
-    pending.push({start, data});
     timelineEnd = start + data.length;
-    feed();
+    player.port.postMessage({start, data}, [data.buffer]);
   }
 
-  // Hands the player what is due within AUDIO_AHEAD, so that what is heard
-  // stays with what is drawn.
-  function feed() {
-    clearTimeout(feedTimer);
-    feedTimer = 0;
-    if (!player) { pending.length = 0; return; }
-    const limit = audioFrame() + AUDIO_AHEAD;
-    while (pending.length && pending[0].start < limit) {
-      const c = pending[0];
-      const n = Math.min(c.data.length, limit - c.start);
-      player.port.postMessage({start: c.start, data: c.data.slice(0, n)});
-      if (n === c.data.length) pending.shift();
-      else pending[0] = {start: c.start + n, data: c.data.subarray(n)};
-    }
-    if (pending.length) feedTimer = setTimeout(feed, 10);
+  // Samples scheduled and not yet played.
+  function soundQueued() {
+    if (!player || audioCtx.state !== 'running') return 0;
+    return Math.max(0, timelineEnd - reachableFrame() - audioMargin);
   }
 
   function soundLeftMs() {
