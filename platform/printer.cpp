@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "platform/runtime.h"
+#include "platform/fault_hook.h"
 #include "platform/settings.h"
 
 extern char** environ;
@@ -190,7 +191,7 @@ IoError handOverLine() {
   Printer& p = g_printer;
   ++p.lines;
   IoError e;
-  if (settings().faults.print == p.lines) {
+  if (faultInjected(FaultPoint::PrintLine, p.lines)) {
     e = {EIO, "can't print line " + std::to_string(p.lines) + " on " + describe() + ": injected fault"};
   } else if (p.fd < 0) {
     e = p.openError;

@@ -55,18 +55,19 @@ std::string readAll(FILE* in) {
 
 void finishAtExit() { finishPlatform(); }
 
-}  // namespace
-
-void startPlatform(int argc, char** argv, const char* programName) {
+// What every start does before the settings are known.
+void begin(int argc, char** argv, const char* programName) {
   g_programName = programName;
   g_finished = false;
   g_endAction = nullptr;
   setCommandLine(argc, argv);
   // A printer command that goes away must not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
+}
 
-  Settings& s = mutableSettings();
-  if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, s); !e.empty()) refuse(e);
+// The rest of the start, on the settings now in force.
+void configure(const char* programName) {
+  const Settings& s = settings();
 
   KeyScript script;
   if (s.headless) {
@@ -86,6 +87,21 @@ void startPlatform(int argc, char** argv, const char* programName) {
     std::atexit(finishAtExit);
     registered = true;
   }
+}
+
+}  // namespace
+
+void startPlatform(int argc, char** argv, const char* programName) {
+  begin(argc, argv, programName);
+  if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, mutableSettings()); !e.empty())
+    refuse(e);
+  configure(programName);
+}
+
+void startPlatform(const Settings& given, int argc, char** argv, const char* programName) {
+  begin(argc, argv, programName);
+  mutableSettings() = given;
+  configure(programName);
 }
 
 void finishPlatform() {

@@ -40,6 +40,10 @@ test_packages=(
   lintian
   pulseaudio
   pulseaudio-utils
+  emscripten
+  binaryen
+  chromium-headless-shell
+  python3-websocket
 )
 
 case "$what" in

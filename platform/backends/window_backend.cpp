@@ -18,7 +18,6 @@
 #include "platform/backend.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
-#include "platform/ega_palette.h"
 #include "platform/png_writer.h"
 #include "platform/settings.h"
 #include "platform/backends/window_audio.h"
