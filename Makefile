@@ -14,7 +14,7 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stac
 RUN_DIR ?= $(BUILD)/run
 CONFIGURE = cmake -S . -B $(BUILD) -DKT_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps deps-run deps-package configure build programs run test test-plain test-asan test-fuzz fuzz-long bench install package clean
+.PHONY: all deps deps-run deps-package configure build programs run test test-plain test-asan test-fuzz fuzz-long bench install package clean web run-web
 
 all: programs
 
@@ -49,6 +49,8 @@ run: programs
 # then the short fuzz runs.
 test: test-plain test-asan test-fuzz
 
+# The page tests (tests/web/) open the built site.
+test-plain: web
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -75,6 +77,22 @@ install: programs
 # ktsuite_<version>_<arch>.deb in $(BUILD).
 package: programs deps-package
 	cd $(BUILD) && cpack -G DEB
+
+# The three programs in WebAssembly, as a static site in $(WEB_BUILD)/site/.
+# NODE_PATH: em++ needs Debian's acorn even when another node is first on PATH.
+WEB_BUILD ?= build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
+	  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O2 -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The site is in $(WEB_BUILD)/site/"
+
+# Port 0: the system picks a free one, and the server prints the address.
+run-web: web
+	cd $(WEB_BUILD)/site && /usr/bin/python3 -m http.server --bind 127.0.0.1 0
 
 clean:
 	rm -rf $(BUILD)

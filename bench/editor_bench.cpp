@@ -10,21 +10,22 @@
 #include "paint/program.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
+#include "platform/settings.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
 
 namespace {
 
 void startHeadless(const char* program, const std::string& keys, const char* argument) {
-  setenv("KT_HEADLESS", "1", 1);
-  setenv("KT_SEED", "7", 1);
-  setenv("KT_KEYS", keys.c_str(), 1);
+  kt::Settings settings = kt::headlessSettings(keys);
+  settings.seedGiven = true;
+  settings.seed = 7;
   static char name[32];
   static char arg[32];
   snprintf(name, sizeof name, "%s", program);
   snprintf(arg, sizeof arg, "%s", argument);
   char* argv[] = {name, arg, nullptr};
-  kt::startPlatform(argument[0] ? 2 : 1, argv, program);
+  kt::startPlatform(settings, argument[0] ? 2 : 1, argv, program);
 }
 
 // An editing session: moves, steps of 1 and 20 both ways, mode changes,

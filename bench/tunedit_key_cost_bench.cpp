@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
+#include "platform/settings.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
 
@@ -23,14 +24,14 @@ namespace {
 tunedit::EditorState editor;
 
 void startEditor() {
-  setenv("KT_HEADLESS", "1", 1);
-  setenv("KT_KEYS", "", 1);
-  setenv("KT_SEED", "7", 1);
-  setenv("KT_PRINTER", "/dev/null", 1);
+  kt::Settings settings = kt::headlessSettings();
+  settings.seedGiven = true;
+  settings.seed = 7;
+  settings.printerPath = "/dev/null";
   static char name[] = "tunedit";
   static char arg[] = "BENCHKEYCOST";  // no such melody: a new one, saved in the current directory
   char* argv[] = {name, arg, nullptr};
-  kt::startPlatform(2, argv, "tunedit");
+  kt::startPlatform(settings, 2, argv, "tunedit");
   editor = tunedit::EditorState{};
   tunedit::startUp(editor);
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/drive/paint_drive.h"
+#include "support/drive/paint_drive.h"
 #include "fuzz/scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/drive/tunedit_drive.h"
+#include "support/drive/tunedit_drive.h"
 #include "fuzz/scratch_dir.h"
 
 namespace {

@@ -58,9 +58,11 @@ void loadMelody(Melody& m, const std::string& firstArgument) {
   kt::closeRecordFile(file);
 }
 
-kt::IoError saveMelody(const Melody& m) {
+kt::IoError saveMelody(const Melody& m) { return saveMelodyAs(m, m.fileName); }
+
+kt::IoError saveMelodyAs(const Melody& m, const std::string& name) {
   kt::RecordWriter file;
-  if (kt::IoError error = kt::createRecordFile(m.fileName, file)) {
+  if (kt::IoError error = kt::createRecordFile(name, file)) {
     kt::abandonRecordFile(file);
     return error;
   }

@@ -42,5 +42,7 @@ void loadMelody(Melody& m, const std::string& firstArgument);
 // Writes every counting note, in slot order, replacing the file atomically.
 // On failure the earlier file is untouched and the error is returned.
 kt::IoError saveMelody(const Melody& m);
+// The same under another name; fileName stays as it is.
+kt::IoError saveMelodyAs(const Melody& m, const std::string& name);
 
 }  // namespace melody

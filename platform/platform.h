@@ -28,6 +28,12 @@ void answerStandardOptions(int argc, char** argv, const char* programName, std::
 using TerminateHook = void (*)(int status);  // must not return
 void setTerminateHook(TerminateHook hook);
 
+// One action that runs first when the program ends, however it ends: its own
+// terminate, the window's close button, the end of a key script. Setting it
+// again replaces it; it runs at most once.
+using EndAction = void (*)();
+void setEndAction(EndAction action);
+
 // --- keyboard ---------------------------------------------------------------
 // The DOS-style key buffer: an ordinary key is its code page 437 byte, an
 // extended key is 0 followed by its scan code.
@@ -92,8 +98,25 @@ struct IoError {
 
 // --- printer ("LPT1") ---------------------------------------------------------
 // Bytes pass unchanged; every line feed hands the line over and flushes it.
-// The destination is opened at the first byte. Returns the first failure.
+// The destination is opened at the first byte of a job. Returns the first failure.
 IoError printerWrite(std::string_view bytes);
+// Ends the job: the destination is closed, and a printer command gets the end
+// of its input and is waited for. A command that fails (exit status other
+// than 0, ended by a signal) or leaves part of its input unread fails the job.
+IoError printerEndJob();
+
+// --- recovery files -------------------------------------------------------------
+// A new file for what a program would otherwise lose at its end, in the
+// recovery folder: KT_RECOVERY_DIR if set, else in a window
+// $XDG_STATE_HOME/ktsuite/recovered (~/.local/state/ktsuite/recovered), made
+// if missing. Named stem + "-YYYYMMDD-HHMMSS" (local time) + extension, with
+// "-2", "-3" ... added while that is taken. No path and no error headless
+// without KT_RECOVERY_DIR.
+struct RecoveryFile {
+  std::string path;  // empty: nothing is to be written
+  IoError error;
+};
+RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extension);
 
 // --- record files in the current directory -----------------------------------
 // Files read and written as sequences of records of the size the caller gives.

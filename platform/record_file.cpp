@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_hook.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
-#include "platform/settings.h"
 
 namespace kt {
 
@@ -25,6 +25,13 @@ std::vector<std::string> g_unfinished;  // temporary files not yet committed
 
 IoError failure(int code, const std::string& name, const std::string& what) {
   return {code, name + ": " + what};
+}
+
+// The one way an injected fault enters the record files: the step fails as
+// the system would have failed it, with the reason saying it was injected.
+IoError injected(FaultPoint point, int n, const std::string& name, const std::string& what) {
+  if (!faultInjected(point, n)) return {};
+  return failure(EIO, name, what + ": injected fault");
 }
 
 IoError fromErrno(const std::string& name) {
@@ -135,7 +142,7 @@ static std::string replacedFile(const std::string& name) {
 IoError createRecordFile(const std::string& name, RecordWriter& file) {
   file = RecordWriter{};
   file.name = replacedFile(name);
-  if (settings().faults.create) return failure(EIO, name, "can't create: injected fault");
+  if (IoError e = injected(FaultPoint::CreateFile, 0, name, "can't create")) return e;
   mode_t mode = newFileMode();
   struct stat st {};
   if (::stat(file.name.c_str(), &st) == 0) {
@@ -164,9 +171,9 @@ IoError createRecordFile(const std::string& name, RecordWriter& file) {
 IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec) {
   if (file.fd < 0) return failure(EBADF, file.name, "not open for writing");
   const int number = file.recordsWritten + 1;
-  if (settings().faults.record == number) {
+  if (IoError e = injected(FaultPoint::WriteRecord, number, file.name, "can't write record " + std::to_string(number))) {
     abandonRecordFile(file);
-    return failure(EIO, file.name, "can't write record " + std::to_string(number) + ": injected fault");
+    return e;
   }
   if (!writeAll(file.fd, rec.data(), rec.size())) {
     IoError e = fromErrno(file.name);
@@ -179,9 +186,9 @@ IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec) {
 
 IoError commitRecordFile(RecordWriter& file) {
   if (file.fd < 0) return failure(EBADF, file.name, "not open for writing");
-  if (settings().faults.commit) {
+  if (IoError e = injected(FaultPoint::CommitFile, 0, file.name, "can't finish")) {
     abandonRecordFile(file);
-    return failure(EIO, file.name, "can't finish: injected fault");
+    return e;
   }
   if (::fsync(file.fd) != 0) {
     IoError e = fromErrno(file.name);
@@ -203,9 +210,9 @@ IoError commitRecordFile(RecordWriter& file) {
   if (dir >= 0) {
     int rc = ::fsync(dir);
     int e = errno;
-    if (settings().faults.directoryFlush) {
+    if (IoError f = injected(FaultPoint::FlushDirectory, 0, file.name, "can't flush the directory")) {
       rc = -1;
-      e = EIO;
+      e = f.code;
     }
     ::close(dir);
     if (rc != 0 && e != EINVAL)

@@ -30,6 +30,8 @@ std::vector<std::string> splitWords(const std::string& text) {
   return words;
 }
 
+}  // namespace
+
 std::string parseFaults(const std::string& text, Faults& f) {
   std::string item;
   std::istringstream in(text);
@@ -49,8 +51,6 @@ std::string parseFaults(const std::string& text, Faults& f) {
   }
   return "";
 }
-
-}  // namespace
 
 std::string parseSettings(const SettingLookup& lookup, Settings& out) {
   out = Settings{};
@@ -88,10 +88,45 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
       out.printerPath = s;
     }
   }
+  if (const char* v = lookup("KT_RECOVERY_DIR")) {
+    if (!*v) return "KT_RECOVERY_DIR is empty: give the folder for recovery files";
+    out.recoveryDir = v;
+  }
+  if (const char* v = lookup("KT_SCALE")) {
+    uint64_t n = 0;
+    if (!parseUnsigned(v, kMaxWindowScale, n) || n == 0)
+      return "KT_SCALE must be a whole number 1.." + std::to_string(kMaxWindowScale) + ", not \"" + v + "\"";
+    out.windowScale = static_cast<int>(n);
+  }
+  if (const char* v = lookup("KT_SCALING")) {
+    const std::string s = v;
+    if (s == "sharp") out.sharpScaling = true;
+    else if (s != "integer") return "KT_SCALING must be integer or sharp, not \"" + s + "\"";
+  }
   if (const char* v = lookup("KT_FAULT")) {
     if (std::string e = parseFaults(v, out.faults); !e.empty()) return e;
   }
   return "";
+}
+
+Settings headlessSettings(const std::string& keys) {
+  Settings s;
+  s.headless = true;
+  s.keysGiven = true;
+  s.keys = keys;
+  return s;
+}
+
+bool faultFromSettings(FaultPoint point, int n) {
+  const Faults& f = g_settings.faults;
+  switch (point) {
+    case FaultPoint::CreateFile: return f.create;
+    case FaultPoint::WriteRecord: return f.record == n;
+    case FaultPoint::CommitFile: return f.commit;
+    case FaultPoint::FlushDirectory: return f.directoryFlush;
+    case FaultPoint::PrintLine: return f.print == n;
+  }
+  return false;
 }
 
 const Settings& settings() { return g_settings; }

@@ -20,6 +20,7 @@ namespace kt {
 namespace {
 
 TerminateHook g_hook = nullptr;
+EndAction g_endAction = nullptr;
 bool g_finished = false;
 std::string g_programName = "ktsuite";  // a copy: starters may pass a temporary
 
@@ -54,17 +55,19 @@ std::string readAll(FILE* in) {
 
 void finishAtExit() { finishPlatform(); }
 
-}  // namespace
-
-void startPlatform(int argc, char** argv, const char* programName) {
+// What every start does before the settings are known.
+void begin(int argc, char** argv, const char* programName) {
   g_programName = programName;
   g_finished = false;
+  g_endAction = nullptr;
   setCommandLine(argc, argv);
   // A printer command that goes away must not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
+}
 
-  Settings& s = mutableSettings();
-  if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, s); !e.empty()) refuse(e);
+// The rest of the start, on the settings now in force.
+void configure(const char* programName) {
+  const Settings& s = settings();
 
   KeyScript script;
   if (s.headless) {
@@ -86,8 +89,29 @@ void startPlatform(int argc, char** argv, const char* programName) {
   }
 }
 
+}  // namespace
+
+void startPlatform(int argc, char** argv, const char* programName) {
+  begin(argc, argv, programName);
+  if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, mutableSettings()); !e.empty())
+    refuse(e);
+  configure(programName);
+}
+
+void startPlatform(const Settings& given, int argc, char** argv, const char* programName) {
+  begin(argc, argv, programName);
+  mutableSettings() = given;
+  configure(programName);
+}
+
 void finishPlatform() {
   if (g_finished) return;
+  // The program's own action first, while everything is still open; taken
+  // off first, so that it runs once even if it ends the program itself.
+  if (EndAction action = g_endAction) {
+    g_endAction = nullptr;
+    action();
+  }
   g_finished = true;
   std::fflush(stdout);
   finishPrinter();
@@ -100,6 +124,7 @@ void finishPlatform() {
 const char* programName() { return g_programName.c_str(); }
 
 void setTerminateHook(TerminateHook hook) { g_hook = hook; }
+void setEndAction(EndAction action) { g_endAction = action; }
 
 void terminate(int status) {
   finishPlatform();

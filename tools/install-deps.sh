@@ -38,6 +38,12 @@ test_packages=(
   shared-mime-info
   libxml2-utils
   lintian
+  pulseaudio
+  pulseaudio-utils
+  emscripten
+  binaryen
+  chromium-headless-shell
+  python3-websocket
 )
 
 case "$what" in

@@ -7,6 +7,7 @@
 #include "tunedit/editor_screen.h"
 #include "tunedit/listing.h"
 #include "tunedit/naming.h"
+#include "tunedit/recovery.h"
 
 namespace tunedit {
 
@@ -148,12 +149,18 @@ void save(EditorState& s) {
     kt::errorLine(e.text);
     s.statusMessage = cutText("No se pudo grabar " + s.melody.fileName);
     beep();
+    return;
   }
+  markSaved(s);
 }
 
+// Each listing is one print job, ended here: a spooler sends it at once, and
+// a printer command that fails shows at the listing it failed.
 void print(EditorState& s) {
   s.statusMessage = "Imprimir datos";
-  if (kt::IoError e = printListing(s)) {
+  kt::IoError e = printListing(s);
+  if (kt::IoError end = kt::printerEndJob(); !e) e = end;
+  if (e) {
     kt::errorLine(e.text);
     s.statusMessage = "No se pudo imprimir";
     beep();
@@ -194,10 +201,14 @@ void playMelody(EditorState& s) {
   }
 }
 
+// The melody dropped here goes to a recovery file when it has unsaved edits,
+// as it would at the end of the program.
 void changeFile(EditorState& s) {
+  recoverUnsavedEdits(s);
   bgi::ClearViewPort();
   newFileName(s.melody);
   melody::resetTable(s.melody);
+  markSaved(s);
   drawEditorScreen(s);
   s.currentNote = 1;
   s.editMode = kFrequencyMode;
@@ -214,6 +225,7 @@ void startUp(EditorState& s) {
     newFileName(s.melody);
     melody::resetTable(s.melody);
   }
+  markSaved(s);
   drawEditorScreen(s);
   s.lastKey = 0;
   s.currentNote = 1;

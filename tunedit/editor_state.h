@@ -18,6 +18,7 @@ struct EditorState {
   uint8_t editMode = kFrequencyMode;               // 0 frequency, 1 duration
   std::string statusMessage = "Inicio de programa";  // what the message line is to show
   std::string shownMessage = " ";                  // what it shows now
+  melody::NoteRecord savedNotes[melody::kNoteSlots + 1]{};  // the table as its file holds it
 };
 
 }  // namespace tunedit

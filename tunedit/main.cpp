@@ -3,6 +3,7 @@
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
 #include "tunedit/help_text.h"
+#include "tunedit/recovery.h"
 
 namespace {
 tunedit::EditorState editor;  // the editor's global data, alive for the whole run
@@ -11,5 +12,7 @@ tunedit::EditorState editor;  // the editor's global data, alive for the whole r
 int main(int argc, char** argv) {
   kt::answerStandardOptions(argc, argv, "tunedit", tunedit::kHelpText);
   kt::startPlatform(argc, argv, "tunedit");
+  // However the editor ends, unsaved edits go to a recovery file.
+  kt::setEndAction([] { tunedit::recoverUnsavedEdits(editor); });
   kt::terminate(tunedit::runEditor(editor));
 }

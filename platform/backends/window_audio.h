@@ -1,5 +1,5 @@
-// The window backend's sound: an SDL audio device opened when the first
-// tone comes, fed from the pending samples as the program clock runs, and
+// The window backend's sound: an SDL audio device opened at the first wait
+// of the program clock, fed from the pending samples as the program clock runs, and
 // drained when the program ends.
 #pragma once
 #include <cstdint>
@@ -24,6 +24,9 @@ class WindowAudio {
   // True while samples wait to be handed to the device.
   bool feeding() const { return device_ != 0 && pacing_.pending() > 0; }
 
+  // Connects to the sound system ahead of the first tone, quietly: a
+  // failure is told when a tone comes.
+  void connect();
   // The samples of one wait of the program clock.
   void take(const std::vector<int16_t>& samples);
   // Hands the device what is due now.
@@ -33,11 +36,16 @@ class WindowAudio {
 
  private:
   void openDevice();
+  void awaitRunning();
   void drain();
 
   std::string name_;
   uint32_t device_ = 0;  // SDL_AudioDeviceID
   bool tried_ = false;
+  bool connected_ = false;
+  std::string initError_;
+  size_t deviceBuffer_ = 0;  // samples
+  size_t held_ = 0;          // what the stream holds ahead of what is heard
   AudioPacing pacing_;
 };
 

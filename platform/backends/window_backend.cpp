@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,14 @@
 #include "platform/platform.h"
 #include "platform/ega_palette.h"
 #include "platform/png_writer.h"
+#include "platform/settings.h"
 #include "platform/backends/window_audio.h"
 #include "platform/backends/window_keys.h"
+#include "platform/backends/picture_file.h"
+#include "platform/backends/quiet_stderr.h"
 #include "platform/backends/window_present.h"
+#include "platform/backends/window_scale.h"
+#include "platform/backends/window_state.h"
 #include "platform/backends/x11_guard.h"
 
 namespace kt {
@@ -39,6 +45,7 @@ int64_t nowNs() {
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kClockSlack = 50 * kMs;  // a wait this late behind the clock restarts it
 constexpr int kKeyBufferSize = 256;
+constexpr int64_t kTitleMessageNs = 4000 * kMs;  // how long a message stays in the title
 
 bool driverChosenByUser(const char* driver) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -77,13 +84,19 @@ class WindowBackend final : public Backend {
   void pumpEvents();
   void handleEvent(const SDL_Event& e);
   void onKeyDown(const SDL_KeyboardEvent& key);
+  void onResized(int w, int h);
   void sleepUntil(int64_t deadline);
   [[noreturn]] void windowClosed();
 
   void presentIfDue(int64_t now);
   void present();
   void toggleFullScreen();
+  bool fullScreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
   void saveScreenPicture();
+  void showInTitle(const std::string& message);
+  void restoreTitleIfDue(int64_t now);
+  void showPointer(bool shown);
+  void rememberWindow();
 
   void pushBytes(const std::string& bytes);
   uint8_t popByte();
@@ -92,6 +105,11 @@ class WindowBackend final : public Backend {
 
   SDL_Window* window_ = nullptr;
   WindowPresenter presenter_;
+  WindowState remembered_;  // as read at the start
+  bool rememberable_ = false;
+  int windowedScale_ = 1;   // the scale of the window when last not full screen
+  bool pointerShown_ = true;
+  int64_t titleUntil_ = -1;  // when the title's message goes; -1: none shown
   bool dirty_ = false;          // drawn on since the last present
   int64_t drawStart_ = -1;      // when the drawing not yet presented began
   int64_t frameNs_ = 1'000'000'000 / 60;
@@ -126,13 +144,23 @@ bool WindowBackend::openScreen(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   guardXErrors(name_.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // The video drivers write their own complaints (no session bus, no
+  // runtime directory) while they look for a display; the error below says
+  // what failed.
+  int videoStarted;
+  {
+    QuietStderr quiet;
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (videoStarted != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      !driverChosenByUser(driver)) {
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  // Nobody sees an invisible window's size: it is not the one to remember.
+  rememberable_ = !invisible;
+  if (invisible && !driverChosenByUser(driver)) {
     const std::string reason = SDL_GetError();
     error = std::string("no display: SDL found none and fell back to its \"") + driver + "\" video driver";
     const auto unset = [](const char* v) { return !std::getenv(v) || !*std::getenv(v); };
@@ -142,23 +170,40 @@ bool WindowBackend::openScreen(std::string& error) {
     return false;
   }
 
-  int scale = 1;
+  // The window opens centred on the first display, at the scale asked
+  // for, or the one remembered, or else the largest that fits.
+  int fits = 1;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * raster::kWidth && usable.h >= 2 * raster::kHeight)
-    scale = 2;
-  window_ = SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * raster::kWidth,
-                             scale * raster::kHeight, SDL_WINDOW_RESIZABLE);
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) fits = largestFittingScale(usable.w, usable.h);
+  remembered_ = readWindowState(windowStatePath());
+  int scale = fits;
+  if (settings().windowScale > 0) scale = settings().windowScale;
+  else if (remembered_.scale > 0) scale = std::min(remembered_.scale, fits);
+  windowedScale_ = scale;
+  {
+    QuietStderr quiet;
+    window_ = SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * raster::kWidth,
+                               scale * raster::kHeight, SDL_WINDOW_RESIZABLE);
+  }
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   SDL_SetWindowMinimumSize(window_, raster::kWidth, raster::kHeight);
+  presenter_.setSharp(settings().sharpScaling);
+  pointerShown_ = true;
+  titleUntil_ = -1;
+  if (settings().windowScale == 0 && remembered_.fullScreen) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    showPointer(false);
+  }
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
     frameNs_ = 1'000'000'000 / mode.refresh_rate;
   SDL_StartTextInput();
+  audio_.connect();
 
   frameOrigin_ = nowNs();
   lastPresentFrame_ = -1;
@@ -171,6 +216,8 @@ bool WindowBackend::openScreen(std::string& error) {
 
 void WindowBackend::closeScreen() {
   if (!window_) return;
+  rememberWindow();
+  showPointer(true);
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   presenter_.reset();
@@ -200,6 +247,7 @@ void WindowBackend::screenChanged() {
 }
 
 void WindowBackend::presentIfDue(int64_t now) {
+  restoreTitleIfDue(now);
   if (!window_ || !dirty_) return;
   const int64_t frame = frameIndex(now);
   if (frame == lastPresentFrame_) return;
@@ -214,10 +262,55 @@ void WindowBackend::present() {
 }
 
 void WindowBackend::toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  const bool full = fullScreen();
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  showPointer(full);  // the pointer is back with the window
   presenter_.invalidate();
   dirty_ = true;
+}
+
+// Keyboard-only programs: the pointer only hides the picture.
+void WindowBackend::showPointer(bool shown) {
+  if (shown == pointerShown_) return;
+  pointerShown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Only when something changed, and never for a run whose scale was given
+// for that run alone.
+void WindowBackend::rememberWindow() {
+  if (!rememberable_ || settings().windowScale > 0 || xDisplayLost()) return;
+  const WindowState now{windowedScale_, fullScreen()};
+  if (now == remembered_) return;
+  const std::string path = windowStatePath();
+  std::string error;
+  if (path.empty()) return;
+  if (!writeWindowState(path, now, error))
+    std::fprintf(stderr, "%s: could not remember the window in %s: %s\n", name_.c_str(), path.c_str(), error.c_str());
+  remembered_ = now;
+}
+
+// Xlib converts the title for the window manager through the C library's
+// locale, and the programs run in the "C" locale, where a dash or a
+// folder's accented letter would not pass: UTF-8 for the call alone.
+void setTitle(SDL_Window* window, const std::string& title) {
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  const bool switched = setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  SDL_SetWindowTitle(window, title.c_str());
+  if (switched) setlocale(LC_CTYPE, saved.c_str());
+}
+
+void WindowBackend::showInTitle(const std::string& message) {
+  if (!window_) return;
+  setTitle(window_, name_ + " \u2014 " + message);
+  titleUntil_ = nowNs() + kTitleMessageNs;
+}
+
+void WindowBackend::restoreTitleIfDue(int64_t now) {
+  if (titleUntil_ < 0 || now < titleUntil_) return;
+  titleUntil_ = -1;
+  if (window_) setTitle(window_, name_);
 }
 
 void WindowBackend::saveScreenPicture() {
@@ -226,13 +319,24 @@ void WindowBackend::saveScreenPicture() {
   localtime_r(&t, &local);
   char stamp[32];
   strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  // A second picture within the same second gets a number, never the first one's file.
-  const std::string base = name_ + "-" + stamp;
-  std::string path = base + ".png";
-  for (int n = 2; access(path.c_str(), F_OK) == 0 && n <= 999; ++n) path = base + "-" + std::to_string(n) + ".png";
+  const std::string file = name_ + "-" + stamp;
   std::string error;
-  if (!writeScreenPng(path, &screen().pixels[0][0], error))
-    std::fprintf(stderr, "%s: could not save %s: %s\n", name_.c_str(), path.c_str(), error.c_str());
+  std::string saved = saveScreenIn("", file, error);
+  if (!saved.empty()) {
+    showInTitle("picture saved: " + saved);
+    return;
+  }
+  // The current folder can't take it (read-only, or gone): the user's pictures folder can.
+  const std::string folder = picturesFolder();
+  std::string fallbackError;
+  if (!folder.empty()) saved = saveScreenIn(folder, file, fallbackError);
+  if (!saved.empty()) {
+    showInTitle("picture saved in " + folder + " (" + error + " here): " + saved);
+    return;
+  }
+  std::fprintf(stderr, "%s: could not save the picture: %s%s%s\n", name_.c_str(), error.c_str(),
+               folder.empty() ? "" : "; nor in ", folder.empty() ? "" : (folder + ": " + fallbackError).c_str());
+  showInTitle("picture not saved: " + error);
 }
 
 // --- events and keys ---------------------------------------------------------------
@@ -272,6 +376,8 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE:
           windowClosed();
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          onResized(e.window.data1, e.window.data2);
+          [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -283,7 +389,11 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
+      showPointer(false);
       onKeyDown(e.key);
+      break;
+    case SDL_MOUSEMOTION:
+      if (!fullScreen()) showPointer(true);
       break;
     case SDL_TEXTINPUT:
       if (!dropNextText_) pushBytes(windowkeys::textBytes(e.text.text, static_cast<uint16_t>(SDL_GetModState())));
@@ -292,6 +402,10 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+void WindowBackend::onResized(int w, int h) {
+  if (!fullScreen()) windowedScale_ = std::max(1, std::min(w / raster::kWidth, h / raster::kHeight));
 }
 
 void WindowBackend::onKeyDown(const SDL_KeyboardEvent& key) {
@@ -303,7 +417,7 @@ void WindowBackend::onKeyDown(const SDL_KeyboardEvent& key) {
     dropNextText_ = true;
     return;
   }
-  if (sym == SDLK_PRINTSCREEN) {
+  if (sym == SDLK_PRINTSCREEN || sym == SDLK_F12) {
     if (!key.repeat) saveScreenPicture();
     dropNextText_ = true;
     return;
@@ -347,7 +461,8 @@ uint8_t WindowBackend::readByte() {
     }
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);
-    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
+    if (titleUntil_ >= 0) deadline = std::min(deadline, titleUntil_);
+    if (audio_.feeding()) deadline = std::min(deadline, now + kAudioFeedEveryNs);
     if (deadline == INT64_MAX) {
       SDL_Event e;
       if (SDL_WaitEvent(&e)) handleEvent(e);
@@ -393,7 +508,7 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
     if (now >= clockTarget_) break;
     int64_t deadline = clockTarget_;
     if (window_ && dirty_) deadline = std::min(deadline, nextFrameStart(now));
-    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + kAudioFeedEveryNs);
     sleepUntil(deadline);
   }
   drawStart_ = -1;
@@ -406,6 +521,7 @@ void WindowBackend::shutdown() {
   // Without the display, any call of SDL's video would try the dead connection.
   if (xDisplayLost()) return;
   if (window_) {
+    rememberWindow();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
   }

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   }
   kttest::TempDir dir;
   fs::copy(fs::path(KT_SOURCE_DIR) / "examples", dir.path(), fs::copy_options::recursive);
-  const std::map<std::string, std::string> env{{"SDL_AUDIODRIVER", "dummy"}};
+  const std::map<std::string, std::string> env{{"SDL_AUDIODRIVER", "dummy"},
+                                               {"XDG_STATE_HOME", (dir.path() / "state").string()}};
   Display* d = XOpenDisplay(x.display().c_str());
 
   struct Row {

@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "melody_bytes.h"
 #include "window_fixture.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Note {
-  int frequency, duration;
-};
 
 // 6.5 s with two rests (10 and 15 Hz are silent), pitches from 262 Hz up
 // and a last tone longer than a second.
@@ -32,16 +29,6 @@ int totalMs(const std::vector<Note>& notes) {
   int ms = 0;
   for (const Note& n : notes) ms += n.duration;
   return ms;
-}
-
-void writeMelody(const fs::path& path, const std::vector<Note>& notes) {
-  std::string bytes;
-  for (const Note& n : notes)
-    for (const int v : {n.frequency, n.duration, 0, 0}) {
-      bytes += static_cast<char>(v & 0xff);
-      bytes += static_cast<char>((v >> 8) & 0xff);
-    }
-  kttest::writeFile(path, bytes);
 }
 
 struct Played {

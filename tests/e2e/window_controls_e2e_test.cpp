@@ -108,6 +108,53 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"TuneditPlayingTheMelody", "tunedit", "c", Ready::kScreenChanged}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// Unsaved edits when the window's editor ends, by its close button or with
+// its display: the melody as it stands goes to the user's state folder, as a
+// save would write it, and the melody file stays as it was.
+struct EndWithEdits {
+  const char* name;
+  int status;
+};
+
+void PrintTo(const EndWithEdits& c, std::ostream* os) { *os << c.name; }
+
+class UnsavedEdits : public WindowTest, public testing::WithParamInterface<EndWithEdits> {};
+
+TEST_P(UnsavedEdits, AreKeptInTheStateFolder) {
+  const std::string how = GetParam().name;
+  copyExamples(dir_.path());
+  const std::string demo = kttest::readFile(dir_ / "KTDEMO.SND");
+  const std::string kEdits = "d Up Right Up";
+  kttest::TempDir twin;
+  copyExamples(twin.path());
+  const fs::path snap = twin / "edited.png";
+  ASSERT_EQ(runHeadless("tunedit", kEdits + " snap:" + snap.string() + " q Esc", {"DEMO"}, {}, twin.path()).status, 0);
+  const std::string saved = kttest::readFile(twin / "KTDEMO.SND");
+  ASSERT_NE(saved, demo);
+
+  Child program;
+  ASSERT_NO_FATAL_FAILURE(launch(program, "tunedit", {"DEMO"}, {{"XDG_STATE_HOME", (dir_ / "state").string()}}));
+  ASSERT_NO_FATAL_FAILURE(type(kEdits));
+  ASSERT_NO_FATAL_FAILURE(expectPicture(readSnap(snap), kEdits));
+  if (how == "CloseButton") x_.requestClose(window_);
+  if (how == "LostDisplay") x_.stopServer();
+  EXPECT_EQ(exitStatus(program, 5s), GetParam().status) << errors("tunedit");
+
+  const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
+  ASSERT_TRUE(fs::is_directory(folder)) << errors("tunedit");
+  std::vector<fs::path> kept;
+  for (const auto& e : fs::directory_iterator(folder)) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].filename().string().rfind("KTDEMO-", 0), 0u) << kept[0];
+  EXPECT_EQ(kttest::readFile(kept[0]), saved);
+  EXPECT_EQ(kttest::readFile(dir_ / "KTDEMO.SND"), demo);
+  EXPECT_NE(errors("tunedit").find(kept[0].string()), std::string::npos) << errors("tunedit");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, UnsavedEdits,
+                         testing::Values(EndWithEdits{"CloseButton", 0}, EndWithEdits{"LostDisplay", 1}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // When the X server goes away (the session ends), the editors end at once
 // with status 1 and say why, instead of hanging on the dead connection.
 class LostDisplay : public WindowTest, public testing::WithParamInterface<const char*> {};

@@ -11,12 +11,14 @@ void WindowTest::SetUp() {
     GTEST_SKIP() << "Xvfb is not installed: the end-to-end tests need it (tools/install-deps.sh installs it)";
   ASSERT_FALSE(findOnPath("xdotool").empty()) << "xdotool is not installed (tools/install-deps.sh installs it)";
   std::string error;
-  ASSERT_TRUE(x_.start(error)) << error;
+  ASSERT_TRUE(x_.start(error, screenWidth_, screenHeight_)) << error;
 }
 
 void WindowTest::launch(Child& child, const std::string& program, const std::vector<std::string>& args,
                         std::map<std::string, std::string> env, const fs::path& cwd) {
   for (const auto& [k, v] : quietAudio()) env.emplace(k, v);
+  // What the window remembers stays with the test.
+  env.emplace("XDG_STATE_HOME", (dir_ / "state").string());
   const fs::path where = cwd.empty() ? dir_.path() : cwd;
   ASSERT_TRUE(x_.launch(child, kttest::programPath(program).string(), args, env, where)) << "cannot start " << program;
   windowName_ = program;
@@ -67,11 +69,32 @@ kttest::RunResult runHeadless(const std::string& program, const std::string& key
   return kttest::run(program, o);
 }
 
+kttest::Screen paintPictureAfter(const std::string& keys, const std::string& then, const fs::path& dir) {
+  const fs::path snap = dir / "after-keys.png";
+  const kttest::RunResult r = runHeadless("paint", keys + " snap:" + snap.string() + " " + then, {}, {}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  if (r.status != 0) return {};
+  kttest::Screen s = readSnap(snap);
+  fs::remove(snap);
+  return s;
+}
+
 kttest::Screen readSnap(const fs::path& path) {
   std::string error;
   kttest::Screen s = kttest::readPng(path, &error);
   EXPECT_TRUE(s.ok()) << path << ": " << error;
   return s;
+}
+
+bool runXdotool(const XSession& x, const std::vector<std::string>& args, std::string* error) {
+  kttest::RunOptions o;
+  o.args = args;
+  o.env["DISPLAY"] = x.display();
+  o.headless = false;
+  o.timeoutSeconds = 20;
+  const kttest::RunResult r = kttest::run(findOnPath("xdotool"), o);
+  if (r.status != 0 && error) *error = r.err;
+  return r.status == 0;
 }
 
 void copyExamples(const fs::path& dir) {

@@ -38,6 +38,7 @@ class WindowTest : public testing::Test {
   // What the program wrote on standard error.
   std::string errors(const std::string& program, const std::filesystem::path& cwd = {}) const;
 
+  int screenWidth_ = 1600, screenHeight_ = 1200;  // of the X server that SetUp starts
   XSession x_;
   kttest::TempDir dir_;
   unsigned long window_ = 0;
@@ -51,8 +52,16 @@ std::map<std::string, std::string> quietAudio();
 kttest::RunResult runHeadless(const std::string& program, const std::string& keys,
                               const std::vector<std::string>& args, std::map<std::string, std::string> env,
                               const std::filesystem::path& cwd);
+// The picture after the keys of a headless paint run that then goes on
+// with the keys of then; not ok() (and the test failed) when it can't be had.
+kttest::Screen paintPictureAfter(const std::string& keys, const std::string& then, const std::filesystem::path& dir);
+
 // A snap: picture; fails the test when it can't be read.
 kttest::Screen readSnap(const std::filesystem::path& path);
+
+// Runs xdotool on the session's display (a mouse move, a window size);
+// false with its complaint in error when it fails.
+bool runXdotool(const XSession& x, const std::vector<std::string>& args, std::string* error = nullptr);
 
 // A copy of the examples/ directory in dir.
 void copyExamples(const std::filesystem::path& dir);

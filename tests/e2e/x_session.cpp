@@ -22,16 +22,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-std::string findOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
 bool pollUntil(const std::function<bool()>& condition, milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
@@ -80,22 +70,10 @@ bool Child::start(const std::string& exe, const std::vector<std::string>& args,
 
 int Child::waitExit(milliseconds timeout) {
   if (pid_ <= 0) return status_;
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    int status = 0;
-    const pid_t r = waitpid(pid_, &status, WNOHANG);
-    if (r == pid_) {
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      pid_ = -1;
-      return status_;
-    }
-    if (r < 0) {
-      pid_ = -1;
-      return status_ = -2;
-    }
-    if (Clock::now() >= deadline) return -1;
-    std::this_thread::sleep_for(milliseconds(5));
-  }
+  const int status = kttest::waitForExit(pid_, timeout);
+  if (status == -1) return -1;
+  pid_ = -1;
+  return status_ = status;
 }
 
 bool Child::running() { return pid_ > 0 && waitExit(milliseconds(0)) == -1; }
@@ -184,32 +162,12 @@ int countError(Display*, XErrorEvent*) {
 XSession::~XSession() {
   wm_.stop();
   if (x_) XCloseDisplay(dpy(x_));
-  xvfb_.stop();
+  xserver_.stop();
 }
 
-bool XSession::start(std::string& error) {
-  const std::string exe = findOnPath("Xvfb");
-  if (exe.empty()) {
-    error = "Xvfb is not installed";
-    return false;
-  }
-  int fds[2];
-  if (pipe(fds) != 0) {
-    error = "pipe failed";
-    return false;
-  }
-  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  const bool started = xvfb_.start(exe,
-                                   {"-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24", "-nolisten",
-                                    "tcp", "-noreset"},
-                                   {}, "", "/dev/null", "/dev/null");
-  close(fds[1]);
-  const std::string number = started ? kttest::readOneLine(fds[0], 20) : (close(fds[0]), std::string());
-  if (number.empty()) {
-    error = "Xvfb did not start";
-    return false;
-  }
-  display_ = ":" + number;
+bool XSession::start(std::string& error, int width, int height) {
+  if (!xserver_.start(error, width, height)) return false;
+  display_ = xserver_.display();
   XSetErrorHandler(countError);
   x_ = XOpenDisplay(display_.c_str());
   if (!x_) {
@@ -223,7 +181,7 @@ void XSession::stopServer() {
   wm_.stop();
   if (x_) XCloseDisplay(dpy(x_));
   x_ = nullptr;
-  xvfb_.stop();
+  xserver_.stop();
 }
 
 bool XSession::startWindowManager(std::string& error) {

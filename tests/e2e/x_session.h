@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "support/png_reader.h"
+#include "support/processes.h"
+#include "support/x_server.h"
 
 namespace e2e {
 
-// The executable of that name on PATH, or "" when there is none.
-std::string findOnPath(const std::string& name);
+using kttest::findOnPath;
 
 // Polls the condition every few milliseconds until it holds or the time is up.
 bool pollUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
@@ -73,15 +74,15 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
   ~XSession();
 
-  // Starts Xvfb (1600x1200, 24 bits); false with the reason when it can't.
-  bool start(std::string& error);
+  // Starts Xvfb (1600x1200 unless told, 24 bits); false with the reason when it can't.
+  bool start(std::string& error, int width = 1600, int height = 1200);
   // Starts evilwm, when it is installed, and waits until it manages the
   // screen. False when there is none.
   bool startWindowManager(std::string& error);
   const std::string& display() const { return display_; }
   // Ends the X server, as a session that closes does.
   void stopServer();
-  pid_t serverPid() const { return xvfb_.pid(); }
+  pid_t serverPid() const { return xserver_.pid(); }
 
   // Starts a program on this display; stdout and stderr go to files in cwd.
   bool launch(Child& child, const std::string& exe, const std::vector<std::string>& args,
@@ -110,7 +111,7 @@ class XSession {
                       std::string& why);
 
  private:
-  Child xvfb_;
+  kttest::XServer xserver_;
   Child wm_;
   std::string display_;
   void* x_ = nullptr;  // Display*

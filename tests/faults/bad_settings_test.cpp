@@ -58,6 +58,7 @@ std::vector<BadSetting> badSettings(const fs::path& dir) {
       {"PrinterEmpty", "KT_PRINTER", "", "KT_PRINTER"},
       {"PrinterBarOnly", "KT_PRINTER", "|", "KT_PRINTER"},
       {"PrinterBarBlanks", "KT_PRINTER", "|  \t ", "KT_PRINTER"},
+      {"RecoveryDirEmpty", "KT_RECOVERY_DIR", "", "KT_RECOVERY_DIR"},
       {"FaultUnknown", "KT_FAULT", "explode", "KT_FAULT"},
       {"FaultRecordZero", "KT_FAULT", "record:0", "KT_FAULT"},
       {"FaultRecordNoNumber", "KT_FAULT", "record:", "KT_FAULT"},
@@ -66,6 +67,14 @@ std::vector<BadSetting> badSettings(const fs::path& dir) {
       {"FaultHugeNumber", "KT_FAULT", "record:99999999999", "KT_FAULT"},
       {"FaultUpperCase", "KT_FAULT", "CREATE", "KT_FAULT"},
       {"FaultLineEnd", "KT_FAULT", "commit\nrm -rf", "KT_FAULT"},
+      {"ScaleZero", "KT_SCALE", "0", "KT_SCALE"},
+      {"ScaleTooBig", "KT_SCALE", "17", "KT_SCALE"},
+      {"ScaleWord", "KT_SCALE", "big", "KT_SCALE"},
+      {"ScaleNegative", "KT_SCALE", "-2", "KT_SCALE"},
+      {"ScaleInWindowMode", "KT_SCALE", "2x", "KT_SCALE", false},
+      {"ScalingUnknown", "KT_SCALING", "smooth", "KT_SCALING"},
+      {"ScalingUpperCase", "KT_SCALING", "SHARP", "KT_SCALING"},
+      {"ScalingInWindowMode", "KT_SCALING", "", "KT_SCALING", false},
   };
 }
 
@@ -114,6 +123,8 @@ TEST(BadSettings, TheEdgesOfGoodValuesRun) {
       {{"KT_FAULT", ""}},
       {{"KT_FAULT", "create,record:1,commit,print:1"}},
       {{"KT_PRINTER", "|cat"}},
+      {{"KT_SCALE", "1"}, {"KT_SCALING", "sharp"}},
+      {{"KT_SCALE", "16"}, {"KT_SCALING", "integer"}},
       {{"KT_HEADLESS", "1"}, {"KT_KEYS", "Esc pause:86400000"}},
   };
   for (const auto& env : cases) {

@@ -1,12 +1,15 @@
 #include "editor_in_process.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "platform/platform.h"
 #include "platform/runtime.h"
+#include "platform/settings.h"
 #include "support/run_program.h"
 #include "tunedit/commands.h"
 
@@ -17,17 +20,24 @@ tunedit::EditorState InProcessEditor::state_;
 InProcessEditor::InProcessEditor(const std::filesystem::path& dir, const std::string& argument,
                                  const std::map<std::string, std::string>& settings)
     : formerDir_(std::filesystem::current_path()) {
-  for (const char* name : {"KT_KEYS", "KT_SEED", "KT_SOUND_LOG", "KT_SOUND_WAV", "KT_PRINTER", "KT_FAULT"})
-    unsetenv(name);
-  setenv("KT_HEADLESS", "1", 1);
-  setenv("KT_KEYS", "", 1);
-  for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
+  // The settings are read as the environment would give them, on top of
+  // headless with no keys.
+  std::map<std::string, std::string> given{{"KT_HEADLESS", "1"}, {"KT_KEYS", ""}};
+  for (const auto& [name, value] : settings) given[name] = value;
+  kt::Settings record;
+  const std::string refused = kt::parseSettings(
+      [&given](const char* name) -> const char* {
+        const auto it = given.find(name);
+        return it == given.end() ? nullptr : it->second.c_str();
+      },
+      record);
+  if (!refused.empty()) ADD_FAILURE() << "settings refused: " << refused;
   std::filesystem::current_path(dir);
   static char program[] = "tunedit";
   static std::string arg;
   arg = argument;
   char* argv[] = {program, arg.data(), nullptr};
-  kt::startPlatform(2, argv, "tunedit");
+  kt::startPlatform(record, 2, argv, "tunedit");
   state_ = tunedit::EditorState{};
   tunedit::startUp(state_);
   key(kNoCommand);

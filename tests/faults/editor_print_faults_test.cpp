@@ -159,15 +159,14 @@ TEST_P(EditorPrintFault, EditorGoesOnAndTheNextListingIsWhole) {
 INSTANTIATE_TEST_SUITE_P(Faults, EditorPrintFault, testing::ValuesIn(kPrintFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A printer command that goes away without reading: once the pipe is full
-// the listing can't be handed over, and every later print fails too.
+// A printer command that goes away without reading: the listing is not
+// taken, and every later print, with a command of its own, fails too.
 TEST(EditorPrintFaultPipe, ACommandThatLeavesEarly) {
   kttest::TempDir top;
   kttest::writeFile(top / "KTSONG.SND", melodyOf(600));
   InProcessEditor e(top.path(), "SONG", {{"KT_PRINTER", "|true"}});
   tunedit::EditorState& s = e.state();
   int prints = 0;
-  // 25 kB a listing: the pipe takes a few before it must be read.
   while (prints < 60 && s.shownMessage != "No se pudo imprimir") {
     e.key(kPrint);
     ++prints;

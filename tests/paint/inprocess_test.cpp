@@ -10,17 +10,18 @@
 #include "platform/bgi.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace painttest {
 namespace {
 
 void startHeadless(const char* keys, const char* seed) {
-  setenv("KT_HEADLESS", "1", 1);
-  setenv("KT_SEED", seed, 1);
-  setenv("KT_KEYS", keys, 1);
+  kt::Settings settings = kt::headlessSettings(keys);
+  settings.seedGiven = true;
+  settings.seed = std::stoull(seed);
   char name[] = "paint";
   char* argv[] = {name, nullptr};
-  kt::startPlatform(1, argv, "paint");
+  kt::startPlatform(settings, 1, argv, "paint");
 }
 
 int runInProcess(const char* keys, paint::PaintState& s) {

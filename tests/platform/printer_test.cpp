@@ -73,6 +73,28 @@ TEST(Printer, FailuresAreReportedAtTheLineAndNeverFatal) {
   }
 }
 
+// Each job starts the command at its first byte and ends its input at its
+// end; how the command ended is the job's result.
+TEST(Printer, EachJobIsOneRunOfTheCommand) {
+  kttest::TempDir dir;
+  const auto script = dir / "job.sh";
+  kttest::writeFile(script, "#!/bin/sh\nn=1; while [ -e \"$0.$n\" ]; do n=$((n+1)); done\ncat > \"$0.$n\"\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  auto r = probe({"endjob", "print:one\\r\\n", "print:two\\n", "endjob", "print:three\\n", "endjob"},
+                 {{"KT_PRINTER", "|" + script.string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "endjob ok\nendjob ok\nendjob ok\n");
+  EXPECT_EQ(kttest::readFile(dir / "job.sh.1"), "one\r\ntwo\n");
+  EXPECT_EQ(kttest::readFile(dir / "job.sh.2"), "three\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "job.sh.3"));
+
+  // A failing command fails its job only; the next job starts it again.
+  kttest::writeFile(script, "#!/bin/sh\ncat > /dev/null; exit 7\n");
+  r = probe({"print:a\\n", "endjob", "print:b\\n", "endjob"}, {{"KT_PRINTER", "|" + script.string()}});
+  EXPECT_EQ(r.out, "endjob-error 5 printer command " + script.string() + " failed with exit status 7\n" +
+                       "endjob-error 5 printer command " + script.string() + " failed with exit status 7\n");
+}
+
 TEST(Printer, InjectedFaultFailsTheNthLineOnly) {
   kttest::TempDir dir;
   const auto out = dir / "p.txt";

@@ -10,6 +10,7 @@
 //   clock                   prints "clock MS" (the virtual clock)
 //   sound:F  nosound  delay:MS
 //   print:TEXT              printerWrite with \n \r \\ \xHH escapes; prints "print-error CODE TEXT" on failure
+//   endjob                  printerEndJob; prints "endjob ok" or "endjob-error CODE TEXT"
 //   printlines:N            prints "line I\n" N times, 10 ms apart in real time; reports each failure
 //   create:NAME  write:HEX16  commit  abandon   record file writing; errors as "io-error CODE TEXT"
 //   read:NAME               prints "record HEX" per record, then "eof"
@@ -118,6 +119,9 @@ int main(int argc, char** argv) {
     } else if (verb == "print") {
       if (kt::IoError e = kt::printerWrite(unescape(arg)))
         say("print-error " + std::to_string(e.code) + " " + e.text);
+    } else if (verb == "endjob") {
+      const kt::IoError e = kt::printerEndJob();
+      say(e ? "endjob-error " + std::to_string(e.code) + " " + e.text : std::string("endjob ok"));
     } else if (verb == "printlines") {
       for (int i = 1; i <= n[0]; ++i) {
         if (kt::IoError e = kt::printerWrite("line " + std::to_string(i) + "\n"))

@@ -22,6 +22,7 @@ TEST(Settings, AcceptsGoodValues) {
                    {"KT_KEYS", "a b"},
                    {"KT_SEED", "18446744073709551615"},
                    {"KT_PRINTER", "|lp -o  raw"},
+                   {"KT_RECOVERY_DIR", "/tmp/kept"},
                    {"KT_FAULT", "create,record:3,commit,print:2"}},
                   s),
             "");
@@ -31,6 +32,7 @@ TEST(Settings, AcceptsGoodValues) {
   EXPECT_EQ(s.seed, UINT64_MAX);
   EXPECT_TRUE(s.printerIsCommand);
   EXPECT_EQ(s.printerCommand, (std::vector<std::string>{"lp", "-o", "raw"}));
+  EXPECT_EQ(s.recoveryDir, "/tmp/kept");
   EXPECT_TRUE(s.faults.create && s.faults.commit);
   EXPECT_EQ(s.faults.record, 3);
   EXPECT_EQ(s.faults.print, 2);
@@ -40,6 +42,7 @@ TEST(Settings, AcceptsGoodValues) {
   EXPECT_FALSE(s.printerIsCommand);
   EXPECT_EQ(s.printerPath, "LPT1.TXT");
   EXPECT_FALSE(s.seedGiven);
+  EXPECT_EQ(s.recoveryDir, "");
 }
 
 TEST(Settings, RefusesUnusableValues) {
@@ -58,6 +61,7 @@ TEST(Settings, RefusesUnusableValues) {
       {{{"KT_PRINTER", "|  "}}, "KT_PRINTER"},
       {{{"KT_SOUND_LOG", ""}}, "KT_SOUND_LOG"},
       {{{"KT_SOUND_WAV", ""}}, "KT_SOUND_WAV"},
+      {{{"KT_RECOVERY_DIR", ""}}, "KT_RECOVERY_DIR"},
       {{{"KT_FAULT", "record:0"}}, "KT_FAULT"},
       {{{"KT_FAULT", "explode"}}, "KT_FAULT"},
   };

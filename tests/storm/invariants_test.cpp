@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "fuzz/drive/paint_drive.h"
-#include "fuzz/drive/screen_check.h"
-#include "fuzz/drive/tunedit_drive.h"
+#include "support/drive/paint_drive.h"
+#include "support/drive/screen_check.h"
+#include "support/drive/tunedit_drive.h"
 #include "in_directory.h"
 #include "support/run_program.h"
 

@@ -2,7 +2,7 @@
 // invariants checked before every key; the program starts again whenever it
 // is left through the exit tool.
 #include <gtest/gtest.h>
-#include "fuzz/drive/paint_drive.h"
+#include "support/drive/paint_drive.h"
 #include "key_mix.h"
 #include "platform/platform.h"
 #include "in_directory.h"

@@ -4,7 +4,7 @@
 // melody of values no editor writes, and with the saved melody again while
 // saving and printing fail.
 #include <gtest/gtest.h>
-#include "fuzz/drive/tunedit_drive.h"
+#include "support/drive/tunedit_drive.h"
 #include "key_mix.h"
 #include "platform/platform.h"
 #include "in_directory.h"

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "platform/settings.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
 
@@ -30,11 +31,9 @@ uint64_t glyphPixels(const std::string& text) {
 constexpr uint64_t kMessageBar = 600 * 18;
 
 TEST(TuneditTurnCost, MessageLineDrawnOnlyWhenDue) {
-  setenv("KT_HEADLESS", "1", 1);
-  setenv("KT_KEYS", "Esc", 1);
   char name[] = "tunedit";
   char* argv[] = {name, nullptr};
-  kt::startPlatform(1, argv, "tunedit");
+  kt::startPlatform(kt::headlessSettings("Esc"), 1, argv, "tunedit");
   static tunedit::EditorState s;
   tunedit::startUp(s);
   turnCost(s, 0);  // the first turn draws "Inicio de programa"

@@ -22,84 +22,17 @@
 #endif
 
 #include "support/png_reader.h"
+#include "support/processes.h"
 #include "support/run_program.h"
+#include "support/x_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string findProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    const size_t colon = dirs.find(':', start);
-    const std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  return "";
-}
-
-int waitForExit(pid_t pid, int timeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (r < 0) return -2;
-    if (Clock::now() >= deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
-
-void stopProcess(pid_t pid) {
-  kill(pid, SIGTERM);
-  if (waitForExit(pid, 3000) == -1) {
-    kill(pid, SIGKILL);
-    waitForExit(pid, 3000);
-  }
-}
-
-// A private X server; -displayfd lets it pick a free display number.
-class Xvfb {
- public:
-  bool start(const std::string& exe, std::string& error) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execl(exe.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    const std::string number = kttest::readOneLine(fds[0], 15);
-    if (number.empty()) {
-      error = "Xvfb did not start";
-      return false;
-    }
-    display_ = ":" + number;
-    return true;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) stopProcess(pid_);
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+using kttest::findOnPath;
+using kttest::stopProcess;
 
 // The probe, running, with its standard output read line by line.
 class Probe {
@@ -108,7 +41,7 @@ class Probe {
     const std::string exe = kttest::programPath("tests/window/window_probe").string();
     std::vector<std::string> argStrings{exe};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<std::string> envStrings{"DISPLAY=" + display};
+    std::vector<std::string> envStrings{"DISPLAY=" + display, "XDG_STATE_HOME=" + (cwd / "state").string()};
     for (const char* keep : {"PATH", "HOME", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
       if (const char* v = std::getenv(keep)) envStrings.push_back(std::string(keep) + "=" + v);
     std::vector<char*> argv, envp;
@@ -169,7 +102,7 @@ class Probe {
   }
 
   int waitExit(int timeoutMs) {
-    const int status = waitForExit(pid_, timeoutMs);
+    const int status = kttest::waitForExit(pid_, std::chrono::milliseconds(timeoutMs));
     if (status >= 0) exited_ = true;
     return status;
   }
@@ -213,14 +146,13 @@ Comparison compareWindow(const kttest::Screen& shot, const kttest::Screen& fb) {
 class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string xvfb = findProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the real-window tests need it (apt-get install xvfb)";
-    xdotool_ = findProgram("xdotool");
-    import_ = findProgram("import");
+    if (findOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the real-window tests need it (apt-get install xvfb)";
+    xdotool_ = findOnPath("xdotool");
+    import_ = findOnPath("import");
     ASSERT_FALSE(xdotool_.empty()) << "xdotool is not installed";
     ASSERT_FALSE(import_.empty()) << "import (imagemagick) is not installed";
     std::string error;
-    ASSERT_TRUE(xserver_.start(xvfb, error)) << error;
+    ASSERT_TRUE(xserver_.start(error)) << error;
   }
 
   kttest::RunResult x(const std::string& exe, const std::vector<std::string>& args) {
@@ -282,7 +214,7 @@ class RealWindow : public ::testing::Test {
     return lines;
   }
 
-  Xvfb xserver_;
+  kttest::XServer xserver_;
   kttest::TempDir dir_;
   std::string xdotool_, import_, window_;
 };
@@ -314,7 +246,7 @@ TEST_F(RealWindow, TextAndCombinationsGiveOneCodeEach) {
   // Letters outside the server's keymap make xdotool remap a key while it
   // types, and a client may take the first such press with the old map. Put
   // them in the keymap first, so that every press means what it says.
-  const std::string xmodmap = findProgram("xmodmap");
+  const std::string xmodmap = findOnPath("xmodmap");
   ASSERT_FALSE(xmodmap.empty()) << "xmodmap is not installed (apt-get install x11-xserver-utils)";
   const kttest::RunResult mapped =
       x(xmodmap, {"-e", "keycode 250 = ntilde Ntilde", "-e", "keycode 251 = aacute Aacute"});

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_hook.h"
+
 namespace kt {
 
 // Failures injected into the file and printer layers (KT_FAULT).
@@ -30,14 +32,36 @@ struct Settings {
   bool printerIsCommand = false;
   std::string printerPath = "LPT1.TXT";
   std::vector<std::string> printerCommand;  // program and its arguments
+  std::string recoveryDir;  // empty: the user's state folder in a window, none headless
   Faults faults;
+  int windowScale = 0;        // KT_SCALE; 0: the remembered or the largest that fits
+  bool sharpScaling = false;  // KT_SCALING=sharp: whole-number scaling, then smooth to the window
 };
+
+constexpr int kMaxWindowScale = 16;
 
 using SettingLookup = std::function<const char*(const char* name)>;
 
 // Fills out from the settings that lookup finds (getenv for programs).
 // Returns "" or the reason the settings can't be used.
 std::string parseSettings(const SettingLookup& lookup, Settings& out);
+// Adds the faults of a KT_FAULT text ("create,record:3") to f; "" or the reason.
+std::string parseFaults(const std::string& text, Faults& f);
+
+// A headless record with its key script given (none read from standard
+// input) and nothing else set: where in-process starters begin.
+Settings headlessSettings(const std::string& keys = "");
+
+// startPlatform from a settings record instead of the environment: for the
+// starters in tests, fuzzers and benchmarks that run a program in-process.
+// A record that can't be used (a sound file that won't open, a bad key
+// script) ends the program as a bad setting does.
+void startPlatform(const Settings& given, int argc, char** argv, const char* programName);
+
+// The settings' fault hook, in force unless replaced: answers from
+// settings().faults as they are at the moment of the step, so in-process
+// tests may change them meanwhile.
+bool faultFromSettings(FaultPoint point, int n);
 
 // The settings in force, set by startPlatform.
 const Settings& settings();

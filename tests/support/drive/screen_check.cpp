@@ -1,4 +1,4 @@
-#include "fuzz/drive/screen_check.h"
+#include "support/drive/screen_check.h"
 
 namespace drive {
 

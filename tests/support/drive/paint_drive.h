@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/drive/checking_backend.h"
+#include "support/drive/checking_backend.h"
 #include "paint/paint_state.h"
 
 namespace drive {

@@ -1,4 +1,4 @@
-#include "fuzz/drive/tunedit_drive.h"
+#include "support/drive/tunedit_drive.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "fuzz/drive/paint_drive.h"
+#include "support/drive/paint_drive.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/drive/checking_backend.h"
+#include "support/drive/checking_backend.h"
 #include "tunedit/editor_state.h"
 
 namespace drive {

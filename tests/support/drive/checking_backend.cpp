@@ -1,12 +1,13 @@
-#include "fuzz/drive/checking_backend.h"
+#include "support/drive/checking_backend.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "fuzz/drive/screen_check.h"
+#include "support/drive/screen_check.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace drive {
 
@@ -89,17 +90,19 @@ void broken(const std::string& what) {
 void startDriven(Feed& feed, Check check, const std::vector<std::string>& commandLine, uint64_t seed,
                  const std::string& faults) {
   // Only what the drive chooses: no sound files, only the faults asked for.
-  for (const char* name : {"KT_KEYS", "KT_SOUND_LOG", "KT_SOUND_WAV", "KT_FAULT"}) unsetenv(name);
-  setenv("KT_HEADLESS", "1", 1);
-  setenv("KT_KEYS", "", 1);
-  setenv("KT_SEED", std::to_string(seed).c_str(), 1);
-  setenv("KT_PRINTER", "/dev/null", 1);
-  if (!faults.empty()) setenv("KT_FAULT", faults.c_str(), 1);
+  kt::Settings settings = kt::headlessSettings();
+  settings.seedGiven = true;
+  settings.seed = seed;
+  settings.printerPath = "/dev/null";
+  if (std::string e = kt::parseFaults(faults, settings.faults); !e.empty()) {
+    std::fprintf(stderr, "drive: %s\n", e.c_str());
+    std::abort();
+  }
   std::vector<std::string> words = commandLine;
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  kt::startPlatform(static_cast<int>(words.size()), argv.data(), words.empty() ? "driven" : words[0].c_str());
+  kt::startPlatform(settings, static_cast<int>(words.size()), argv.data(), words.empty() ? "driven" : words[0].c_str());
   kt::setTerminateHook(endedHook);
   g_feed = &feed;
   g_check = std::move(check);

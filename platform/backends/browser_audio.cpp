@@ -1,0 +1,42 @@
+#include "platform/backends/browser_audio.h"
+
+extern "C" {
+// In browser_library.js.
+void kt_page_sound_log(const int16_t* samples, int count);
+void kt_page_sound(const int16_t* samples, int count, int restart);
+int kt_page_sound_queued();
+double kt_page_sound_left_ms();
+}
+
+namespace kt {
+
+namespace {
+constexpr int kRate = 48000;
+}
+
+BrowserAudio::BrowserAudio() : pacing_(kRate) {}
+
+void BrowserAudio::take(const std::vector<int16_t>& samples, bool restart) {
+  if (samples.empty()) return;
+  kt_page_sound_log(samples.data(), static_cast<int>(samples.size()));
+  if (restart) restartNext_ = true;
+  pacing_.take(samples);
+  feed();
+}
+
+void BrowserAudio::feed() {
+  if (!pending()) return;
+  const size_t n = pacing_.due(static_cast<size_t>(kt_page_sound_queued()));
+  if (n == 0) return;
+  kt_page_sound(pacing_.front(), static_cast<int>(n), restartNext_ ? 1 : 0);
+  restartNext_ = false;
+  pacing_.consume(n);
+}
+
+double BrowserAudio::drain() {
+  if (pending()) kt_page_sound(pacing_.front(), static_cast<int>(pacing_.pending()), restartNext_ ? 1 : 0);
+  pacing_.clear();
+  return kt_page_sound_left_ms();
+}
+
+}  // namespace kt

@@ -1,0 +1,254 @@
+// The browser backend (emscripten): the page's canvas shows the framebuffer,
+// the page's key events fill the DOS-style key buffer, the program clock
+// runs in real time, and the speaker's samples go to the page's WebAudio.
+// Blocking calls yield to the browser through Asyncify, so the page stays
+// responsive while a program waits.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/backends/browser_audio.h"
+#include "platform/backends/browser_keys.h"
+#include "platform/dirty_band.h"
+#include "platform/keymap.h"
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+
+extern "C" {
+// In browser_library.js.
+void kt_page_open_screen(const uint8_t* pixels);
+void kt_page_close_screen();
+void kt_page_present(int top, int bottom, int left, int right);
+void kt_page_sleep(double untilMs, int flags);
+void kt_page_key_arrived();
+int kt_page_plays_sound();
+void kt_page_ended(int status);
+}
+
+namespace kt {
+
+namespace {
+
+constexpr int kWakeOnKey = 1;
+constexpr int kWakeOnFrame = 2;
+constexpr double kClockSlackMs = 50;   // a wait this late behind the clock restarts it
+constexpr double kYieldEveryMs = 100;  // longest stretch without giving the page a turn
+constexpr int kKeyBufferSize = 256;
+constexpr double kFeedEveryMs = 10;    // sound is handed over this often while some waits
+
+class BrowserBackend final : public Backend {
+ public:
+  BrowserBackend();
+  bool openScreen(std::string& error) override;
+  void closeScreen() override;
+  void screenChanged() override;
+  uint8_t readByte() override;
+  bool keyWaiting() override;
+  void wait(uint16_t ms, const std::vector<int16_t>& samples) override;
+  void shutdown() override;
+  bool playsSound() const override { return kt_page_plays_sound() != 0; }
+
+  int keysWaiting() const { return keyCount_; }
+
+ private:
+  static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
+  void pushBytes(const std::string& bytes);
+  uint8_t popByte();
+  void showDrawing();
+  void sleep(double untilMs, int flags);
+  double feedDeadline(double untilMs);
+
+  bool dirty_ = false;
+  bool wholeScreen_ = true;  // the page shows nothing of the framebuffer yet
+  ScreenPixels shown_ = {};  // what the page was last asked to show
+  BrowserAudio audio_;
+  bool lastWasTest_ = false;
+  bool drawnSinceTest_ = false;
+  double lastYield_ = 0;
+
+  uint8_t keys_[kKeyBufferSize] = {};
+  int keyHead_ = 0, keyCount_ = 0;
+
+  double clockTarget_ = 0;  // where the program clock stands, in page time (ms)
+  bool clockRunning_ = false;
+  bool shutDown_ = false;
+};
+
+BrowserBackend* g_browser = nullptr;
+
+BrowserBackend::BrowserBackend() {
+  // The keyboard belongs to the page from the start: a program without
+  // graphics reads keys as well.
+  emscripten_set_keydown_callback("#screen", this, false, onKeyDown);
+  lastYield_ = emscripten_get_now();
+}
+
+EM_BOOL BrowserBackend::onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
+  browserkeys::KeyEvent ev;
+  ev.key = e->key;
+  ev.code = e->code;
+  ev.shift = e->shiftKey;
+  ev.ctrl = e->ctrlKey;
+  ev.alt = e->altKey;
+  ev.meta = e->metaKey;
+  const browserkeys::KeyDown d = browserkeys::keyDown(ev);
+  if (!d.bytes.empty()) {
+    static_cast<BrowserBackend*>(self)->pushBytes(d.bytes);
+    kt_page_key_arrived();
+  }
+  return d.keep;
+}
+
+void BrowserBackend::pushBytes(const std::string& bytes) {
+  // A full buffer swallows the whole key, as the BIOS does.
+  if (bytes.empty() || keyCount_ + static_cast<int>(bytes.size()) > kKeyBufferSize) return;
+  for (const char c : bytes) {
+    keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = static_cast<uint8_t>(c);
+    ++keyCount_;
+  }
+}
+
+uint8_t BrowserBackend::popByte() {
+  const uint8_t b = keys_[keyHead_];
+  keyHead_ = (keyHead_ + 1) % kKeyBufferSize;
+  --keyCount_;
+  return b;
+}
+
+bool BrowserBackend::openScreen(std::string&) {
+  kt_page_open_screen(&screen().pixels[0][0]);
+  dirty_ = wholeScreen_ = true;  // the first blocking call shows the screen
+  return true;
+}
+
+void BrowserBackend::closeScreen() {
+  kt_page_close_screen();
+  dirty_ = false;
+}
+
+// The page draws the band that changed at its next animation frame.
+void BrowserBackend::showDrawing() {
+  if (!dirty_) return;
+  dirty_ = false;
+  const auto& fb = screen().pixels;
+  const DirtyBand band = wholeScreen_ ? kWholeScreen : dirtyBand(fb, shown_);
+  wholeScreen_ = false;
+  if (band.empty()) return;
+  for (int y = band.top; y <= band.bottom; ++y)
+    std::memcpy(shown_[y] + band.left, fb[y] + band.left, static_cast<size_t>(band.right - band.left + 1));
+  kt_page_present(band.top, band.bottom, band.left, band.right);
+}
+
+void BrowserBackend::sleep(double untilMs, int flags) {
+  kt_page_sleep(untilMs, flags);
+  lastYield_ = emscripten_get_now();
+  audio_.feed();
+}
+
+// While sound waits to be handed over, no sleep is longer than a feed.
+double BrowserBackend::feedDeadline(double untilMs) {
+  return audio_.pending() ? std::min(untilMs, emscripten_get_now() + kFeedEveryMs) : untilMs;
+}
+
+void BrowserBackend::screenChanged() {
+  dirty_ = true;
+  drawnSinceTest_ = true;
+  // Drawing that goes on without a pause is shown as it goes, and the page
+  // keeps answering.
+  if (emscripten_get_now() - lastYield_ >= kYieldEveryMs) {
+    showDrawing();
+    sleep(INFINITY, kWakeOnFrame);
+  }
+}
+
+uint8_t BrowserBackend::readByte() {
+  lastWasTest_ = false;
+  showDrawing();
+  while (keyCount_ == 0) sleep(feedDeadline(INFINITY), kWakeOnKey);
+  return popByte();
+}
+
+bool BrowserBackend::keyWaiting() {
+  showDrawing();
+  if (keyCount_ == 0 && lastWasTest_ && drawnSinceTest_) {
+    // A loop that only draws and tests keys runs at the display's rate.
+    sleep(feedDeadline(INFINITY), kWakeOnKey | kWakeOnFrame);
+  } else if (emscripten_get_now() - lastYield_ >= kYieldEveryMs) {
+    sleep(0, 0);
+  }
+  lastWasTest_ = true;
+  drawnSinceTest_ = false;
+  return keyCount_ > 0;
+}
+
+void BrowserBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
+  lastWasTest_ = false;
+  showDrawing();
+  double now = emscripten_get_now();
+  // The clock runs on from where the last wait ended, so the time spent
+  // between waits does not add up over a melody; after a longer pause (a
+  // key wait, a hidden tab) it starts again from now.
+  const bool restart = !clockRunning_ || now - clockTarget_ > kClockSlackMs;
+  if (restart) clockTarget_ = now;
+  clockRunning_ = true;
+  clockTarget_ += ms;
+  audio_.take(samples, restart);
+  while (now < clockTarget_) {
+    sleep(feedDeadline(clockTarget_), 0);
+    now = emscripten_get_now();
+  }
+}
+
+void BrowserBackend::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  showDrawing();
+  // The last tone plays out before the page says the program ended.
+  const double left = audio_.drain();
+  if (left > 0) sleep(emscripten_get_now() + left, 0);
+}
+
+void endInPage(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::fsync(STDOUT_FILENO);  // the console's last line without a line end
+  // The ended program takes no more keys: F5 reloads the page again.
+  emscripten_set_keydown_callback("#screen", nullptr, false, nullptr);
+  kt_page_ended(status);
+  emscripten_force_exit(status);
+  __builtin_unreachable();
+}
+
+}  // namespace
+
+// In the browser the page is the window.
+std::unique_ptr<Backend> makeWindowBackend(const char*) {
+  auto b = std::make_unique<BrowserBackend>();
+  g_browser = b.get();
+  setTerminateHook(endInPage);
+  return b;
+}
+
+}  // namespace kt
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int kt_browser_keys_waiting() { return kt::g_browser ? kt::g_browser->keysWaiting() : 0; }
+
+// Writes the screen as a PNG where the page can take it for a download.
+EMSCRIPTEN_KEEPALIVE int kt_browser_screen_png() {
+  std::string error;
+  return kt::writeScreenPng("/tmp/screen.png", &kt::screen().pixels[0][0], error) ? 1 : 0;
+}
+
+}

@@ -1,0 +1,36 @@
+// The browser backend's calls into the page. The page script (ktsuite.js)
+// defines window.ktPage before the program starts; these only forward.
+mergeInto(LibraryManager.library, {
+  kt_page_open_screen: function(pixels) { ktPage.openScreen(pixels); },
+  kt_page_close_screen: function() { ktPage.closeScreen(); },
+  kt_page_present: function(top, bottom, left, right) { ktPage.requestPresent(top, bottom, left, right); },
+  // Sleeps until performance.now() reaches untilMs; flags 1: a key ends it
+  // early, 2: the next animation frame ends it early.
+  kt_page_sleep: function(untilMs, flags) {
+    return Asyncify.handleSleep(function(wakeUp) { ktPage.sleep(untilMs, flags, wakeUp); });
+  },
+  kt_page_key_arrived: function() { ktPage.keyArrived(); },
+  kt_page_sound_log: function(ptr, count) {
+    ktPage.soundLog(HEAP16.subarray(ptr >> 1, (ptr >> 1) + count));
+  },
+  kt_page_sound: function(ptr, count, restart) {
+    ktPage.sound(HEAP16.subarray(ptr >> 1, (ptr >> 1) + count), restart !== 0);
+  },
+  kt_page_sound_queued: function() { return ktPage.soundQueued(); },
+  kt_page_sound_left_ms: function() { return ktPage.soundLeftMs(); },
+  kt_page_plays_sound: function() { return ktPage.playsSound() ? 1 : 0; },
+  kt_page_ended: function(status) { ktPage.ended(status); },
+
+  // Emscripten's own fd_sync hands a syncfs failure back as a function,
+  // which reaches the program as 0: a save that never reached IndexedDB
+  // would count as done. This one answers EIO.
+  fd_sync__deps: ['$SYSCALLS'],
+  fd_sync: function(fd) {
+    var stream = SYSCALLS.getStreamFromFD(fd);
+    return Asyncify.handleSleep(function(wakeUp) {
+      var mount = stream.node.mount;
+      if (!mount.type.syncfs) { wakeUp(0); return; }
+      mount.type.syncfs(mount, false, function(err) { wakeUp(err ? {{{ cDefine('EIO') }}} : 0); });
+    });
+  },
+});

@@ -1,0 +1,51 @@
+#include "platform/backends/picture_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/backend.h"
+#include "platform/png_writer.h"
+
+namespace kt {
+
+namespace fs = std::filesystem;
+
+std::string saveScreenIn(const std::string& folder, const std::string& base, std::string& error) {
+  const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+  if (!folder.empty()) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+  }
+  if (access(dir.c_str(), W_OK) != 0) {
+    error = std::strerror(errno);
+    return "";
+  }
+  // A second picture within the same second gets a number, never the first one's file.
+  std::string name = base + ".png";
+  for (int n = 2; access((dir / name).c_str(), F_OK) == 0 && n <= 999; ++n) name = base + "-" + std::to_string(n) + ".png";
+  const std::string path = folder.empty() ? name : (dir / name).string();
+  if (!writeScreenPng(path, &screen().pixels[0][0], error)) return "";
+  return name;
+}
+
+std::string picturesFolder() {
+  const char* homeVar = std::getenv("HOME");
+  const std::string home = homeVar && homeVar[0] == '/' ? homeVar : "";
+  std::string answer;
+  if (FILE* p = popen("xdg-user-dir PICTURES 2>/dev/null", "r")) {
+    char line[4096];
+    if (std::fgets(line, sizeof line, p)) answer = line;
+    pclose(p);
+  }
+  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '/')) answer.pop_back();
+  // xdg-user-dir answers the home folder itself when no pictures folder is set.
+  if (!answer.empty() && answer[0] == '/' && answer != home) return answer;
+  return home.empty() ? "" : home + "/Pictures";
+}
+
+}  // namespace kt

@@ -1,0 +1,56 @@
+#include "platform/backends/window_scale.h"
+
+#include <algorithm>
+
+#include "platform/raster.h"
+#include "platform/settings.h"
+
+namespace kt {
+
+int largestFittingScale(int usableW, int usableH) {
+  int scale = 1;
+  while (scale < kMaxWindowScale && (scale + 1) * raster::kWidth + kFrameRoomW <= usableW &&
+         (scale + 1) * raster::kHeight + kFrameRoomH <= usableH)
+    ++scale;
+  return scale;
+}
+
+ScaleRect aspectRect(int w, int h) {
+  ScaleRect r;
+  // w:h against 4:3, in whole numbers.
+  if (static_cast<long>(w) * raster::kHeight <= static_cast<long>(h) * raster::kWidth) {
+    r.w = w;
+    r.h = static_cast<int>(static_cast<long>(w) * raster::kHeight / raster::kWidth);
+  } else {
+    r.h = h;
+    r.w = static_cast<int>(static_cast<long>(h) * raster::kWidth / raster::kHeight);
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+int sharpPrescale(const ScaleRect& target) {
+  const int byWidth = (target.w + raster::kWidth - 1) / raster::kWidth;
+  const int byHeight = (target.h + raster::kHeight - 1) / raster::kHeight;
+  return std::clamp(std::max(byWidth, byHeight), 1, kMaxWindowScale);
+}
+
+std::vector<SharpTap> sharpTaps(int outSize, int screenSize, int prescale) {
+  std::vector<SharpTap> taps(static_cast<size_t>(std::max(0, outSize)));
+  const long big = static_cast<long>(screenSize) * prescale;  // the enlargement's size
+  for (int i = 0; i < outSize; ++i) {
+    // The centre of output pixel i in the enlargement, less half a pixel,
+    // in 256ths: the position between two enlarged pixels' centres.
+    const long pos = ((2L * i + 1) * big * 256) / (2L * outSize) - 128;
+    const long p = std::max(0L, pos);
+    const long left = std::min(big - 1, p / 256), right = std::min(big - 1, left + 1);
+    SharpTap& t = taps[static_cast<size_t>(i)];
+    t.first = static_cast<int16_t>(left / prescale);
+    t.second = static_cast<int16_t>(right / prescale);
+    t.weight = t.first == t.second ? 0 : static_cast<uint16_t>(p % 256);
+  }
+  return taps;
+}
+
+}  // namespace kt

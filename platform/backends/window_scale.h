@@ -1,0 +1,39 @@
+// The window's size rules, in plain numbers: the scale it opens at, and the
+// rectangle that sharp scaling fills.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace kt {
+
+// Room left around the window for the frame a window manager puts on it.
+constexpr int kFrameRoomW = 16, kFrameRoomH = 64;
+
+// The largest whole-number scale whose window, with room for its frame,
+// fits the usable area of the display; at least 1.
+int largestFittingScale(int usableW, int usableH);
+
+struct ScaleRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The largest rectangle of the screen's 4:3 shape that fits a w x h window, centred.
+ScaleRect aspectRect(int w, int h);
+
+// Sharp scaling's first step: the whole-number scale at or just above the
+// final size, so that the smooth step only ever shrinks a little and
+// blends no more than the edges of the enlarged pixels.
+int sharpPrescale(const ScaleRect& target);
+
+// One column (or row) of sharp scaling's output: the two framebuffer
+// columns it blends, and the weight of the second in 256ths. It is what a
+// smooth scaling of the whole-number enlargement samples there, so that
+// each output pixel depends on at most two by two framebuffer pixels and a
+// changed band can be redrawn alone.
+struct SharpTap {
+  int16_t first = 0, second = 0;
+  uint16_t weight = 0;
+};
+std::vector<SharpTap> sharpTaps(int outSize, int screenSize, int prescale);
+
+}  // namespace kt

@@ -1,0 +1,28 @@
+# The platform in the browser (emscripten): the browser backend in place of
+# the SDL window, no libpng (a stored-deflate encoder writes the pictures),
+# no libsndfile; the headless backend stays.
+add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
+  png_stored.cpp
+  backends/browser_audio.cpp
+  backends/browser_backend.cpp
+  backends/browser_keys.cpp
+  backends/browser_png.cpp
+  backends/browser_no_wav.cpp
+  backends/browser_no_commands.cpp)
+target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals)
+set_source_files_properties(standard_options.cpp PROPERTIES COMPILE_DEFINITIONS KT_VERSION="${PROJECT_VERSION}")
+# Every program links through the platform, so the browser's link options ride on it.
+set(KT_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/backends/browser_library.js)
+target_link_options(kt_platform PUBLIC
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['kt_page_sleep']"
+  # The standard library and printf never sleep (no callbacks into the
+  # programs pass through them), so Asyncify need not instrument them: a
+  # sixth of the wasm. The C library's __ functions must stay: fsync's
+  # wrapper of fd_sync is one.
+  "-sASYNCIFY_REMOVE=['std::*','*printf*']"
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain']"
+  "-sEXPORTED_FUNCTIONS=['_main','_kt_browser_keys_waiting','_kt_browser_screen_png','_malloc','_free']"
+  --js-library=${KT_BROWSER_LIBRARY})
+set_property(TARGET kt_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS ${KT_BROWSER_LIBRARY})

@@ -1,0 +1,218 @@
+// What the window tells a user: Print Screen and F12 say in the title where
+// the picture went (the pictures folder when the current one can't take
+// it), the pointer hides while keys are typed and in full screen, and
+// without a display a program says only what went wrong.
+#include <filesystem>
+#include <regex>
+
+#include "window_fixture.h"
+
+// Last, for their macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#ifdef KT_HAVE_XFIXES
+#include <X11/extensions/Xfixes.h>
+#endif
+#undef None
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A second connection to the test's X server, for what XSession does not read.
+class Observer {
+ public:
+  explicit Observer(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
+  ~Observer() {
+    if (d_) XCloseDisplay(d_);
+  }
+  Observer(const Observer&) = delete;
+  Observer& operator=(const Observer&) = delete;
+  bool ok() const { return d_ != nullptr; }
+
+  // The window's title as the window manager shows it (UTF-8).
+  std::string title(unsigned long window) {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(d_, window, XInternAtom(d_, "_NET_WM_NAME", False), 0, 4096, False,
+                           XInternAtom(d_, "UTF8_STRING", False), &type, &format, &items, &after, &data) == Success &&
+        data) {
+      text.assign(reinterpret_cast<char*>(data), items);
+    }
+    if (data) XFree(data);
+    return text;
+  }
+
+#ifdef KT_HAVE_XFIXES
+  // Whether the cursor at the pointer has a pixel that is not transparent.
+  bool pointerVisible() {
+    XFixesCursorImage* image = XFixesGetCursorImage(d_);
+    if (!image) return false;
+    bool visible = false;
+    for (int i = 0; i < image->width * image->height && !visible; ++i) visible = (image->pixels[i] >> 24) != 0;
+    XFree(image);
+    return visible;
+  }
+#endif
+
+ private:
+  Display* d_;
+};
+
+struct PictureCase {
+  const char* name;
+  const char* key;
+  bool folderGone;          // the current folder is removed under the running program
+  const char* picturesDir;  // set in user-dirs.dirs; nullptr: not set
+  bool homeUnusable;        // HOME can hold no pictures folder
+  const char* titleRule;    // regular expression; NAME is the picture's file name
+  const char* savedUnder;   // folder under the test's home that gets the picture; "" for the current one
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureKeys : public WindowTest, public testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
+  const PictureCase& c = GetParam();
+  const fs::path home = dir_ / "home", work = dir_ / "work";
+  fs::create_directories(home);
+  fs::create_directories(work);
+  if (c.picturesDir) {
+    fs::create_directories(home / ".config");
+    kttest::writeFile(home / ".config" / "user-dirs.dirs", std::string("XDG_PICTURES_DIR=\"$HOME/") + c.picturesDir + "\"\n");
+  }
+  const kttest::Screen menu = paintPictureAfter("x", "Esc F4 Left Esc", dir_.path());
+  ASSERT_TRUE(menu.ok());
+
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {},
+                                 {{"KT_SEED", "7"}, {"HOME", c.homeUnusable ? "/proc/no-home" : home.string()}}, work));
+  ASSERT_NO_FATAL_FAILURE(type("x"));
+  ASSERT_NO_FATAL_FAILURE(expectPicture(menu, "the menu"));
+  if (c.folderGone) fs::remove_all(work);
+  Observer observer(x_.display());
+  ASSERT_TRUE(observer.ok());
+  ASSERT_EQ(observer.title(window_), "paint");
+  ASSERT_NO_FATAL_FAILURE(type(c.key));
+
+  std::string rule = c.titleRule;
+  rule = std::regex_replace(rule, std::regex("HOME"), home.string());
+  rule = std::regex_replace(rule, std::regex("NAME"), "(paint-[0-9]{8}-[0-9]{6}\\.png)");
+  const std::regex want(rule);
+  std::string title;
+  std::smatch match;
+  EXPECT_TRUE(pollUntil([&] { return std::regex_match(title = observer.title(window_), match, want); }, 10s))
+      << "title: \"" << title << "\", expected to match " << rule;
+  if (c.savedUnder) {
+    ASSERT_GE(match.size(), 2u);
+    const fs::path picture = (*c.savedUnder ? home / c.savedUnder : work) / match[match.size() - 1].str();
+    const kttest::Screen saved = kttest::readPng(picture);
+    EXPECT_TRUE(saved.ok()) << picture;
+    EXPECT_EQ(compareScreens(saved, menu).first, "") << "the saved picture is not the screen";
+  }
+  // The message goes after a few seconds; the key reached no program.
+  EXPECT_TRUE(pollUntil([&] { return observer.title(window_) == "paint"; }, 15s)) << observer.title(window_);
+  expectPicture(menu, "the menu after the key");
+  ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
+  EXPECT_EQ(exitStatus(paint), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paint, PictureKeys,
+    testing::Values(
+        PictureCase{"PrintScreenHere", "Print", false, nullptr, false, "paint \u2014 picture saved: NAME", ""},
+        PictureCase{"F12Here", "F12", false, nullptr, false, "paint \u2014 picture saved: NAME", ""},
+        PictureCase{"FolderGoneToPictures", "Print", true, nullptr, false,
+                    "paint \u2014 picture saved in HOME/Pictures \\(No such file or directory here\\): NAME", "Pictures"},
+        PictureCase{"FolderGoneToTheUsersPicturesFolder", "F12", true, "Bilder", false,
+                    "paint \u2014 picture saved in HOME/Bilder \\(No such file or directory here\\): NAME", "Bilder"},
+        PictureCase{"NowhereToSave", "Print", true, nullptr, true,
+                    "paint \u2014 picture not saved: No such file or directory", nullptr}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// F12, like Print Screen, never reaches the program: the freehand pen would
+// take it as its first key and draw a thick dot.
+TEST_F(WindowTest, F12StaysInTheWindow) {
+  const std::string kPen = "x F3 Down Esc F5";
+  const fs::path liftedSnap = dir_ / "lifted.png";
+  const kttest::RunResult headless =
+      runHeadless("paint", kPen + " Del snap:" + liftedSnap.string() + " Esc F4 Left Esc", {}, {}, dir_.path());
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const kttest::Screen lifted = readSnap(liftedSnap);
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, {{"KT_SEED", "7"}}));
+  ASSERT_NO_FATAL_FAILURE(type(kPen + " F12 Del"));
+  expectPicture(lifted, "the pen lifted");
+  ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
+  EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
+}
+
+#ifdef KT_HAVE_XFIXES
+// The pointer over the window hides at a key and comes back when the mouse
+// moves; in full screen it stays hidden.
+TEST_F(WindowTest, PointerHidesWhileTyping) {
+  std::string error;
+  ASSERT_TRUE(x_.startWindowManager(error)) << error;
+  const fs::path menuSnap = dir_ / "menu.png", colourSnap = dir_ / "colours.png";
+  const kttest::RunResult headless = runHeadless(
+      "paint", "x snap:" + menuSnap.string() + " F1 snap:" + colourSnap.string() + " Esc F4 Left Esc", {}, {}, dir_.path());
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const kttest::Screen menu = readSnap(menuSnap), colours = readSnap(colourSnap);
+
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, {{"KT_SEED", "7"}}));
+  Observer observer(x_.display());
+  ASSERT_TRUE(observer.ok());
+  const XSession::Geometry g = x_.geometry(window_);
+  const int cx = g.x + g.width / 2, cy = g.y + g.height / 2;
+  ASSERT_TRUE(runXdotool(x_, {"mousemove", std::to_string(cx), std::to_string(cy)}));
+  EXPECT_TRUE(pollUntil([&] { return observer.pointerVisible(); }, 10s)) << "no pointer over the window at the start";
+
+  ASSERT_NO_FATAL_FAILURE(type("x"));
+  EXPECT_TRUE(pollUntil([&] { return !observer.pointerVisible(); }, 10s)) << "the pointer stayed at a key";
+  ASSERT_TRUE(runXdotool(x_, {"mousemove", std::to_string(cx + 20), std::to_string(cy + 20)}));
+  EXPECT_TRUE(pollUntil([&] { return observer.pointerVisible(); }, 10s)) << "the pointer did not come back";
+
+  ASSERT_NO_FATAL_FAILURE(expectPicture(menu, "the menu"));
+  ASSERT_NO_FATAL_FAILURE(type("F11"));
+  EXPECT_TRUE(pollUntil([&] { return !observer.pointerVisible(); }, 10s)) << "the pointer shows in full screen";
+  // A move in full screen, then a key: once the key's picture is shown, the
+  // move before it has been taken too.
+  ASSERT_TRUE(runXdotool(x_, {"mousemove", std::to_string(cx - 50), std::to_string(cy - 50)}));
+  ASSERT_NO_FATAL_FAILURE(type("F1"));
+  ASSERT_NO_FATAL_FAILURE(expectPicture(colours, "the colour selector"));
+  EXPECT_FALSE(observer.pointerVisible()) << "a mouse move in full screen brought the pointer back";
+  ASSERT_NO_FATAL_FAILURE(type("F11"));
+  ASSERT_TRUE(runXdotool(x_, {"mousemove", std::to_string(cx), std::to_string(cy)}));
+  EXPECT_TRUE(pollUntil([&] { return observer.pointerVisible(); }, 10s)) << "no pointer after full screen";
+  ASSERT_NO_FATAL_FAILURE(type("Esc Esc F4 Left Esc"));
+  EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
+}
+#endif
+
+// Without any display, the graphics error and the one line that says why;
+// none of the libraries' own complaints.
+TEST(QuietOpening, WithoutADisplayEachEditorSaysOnlyWhatWentWrong) {
+  for (const std::string program : {"paint", "tunedit"}) {
+    SCOPED_TRACE(program);
+    kttest::TempDir dir;
+    kttest::RunOptions o;
+    o.cwd = dir.path();
+    o.headless = false;
+    o.timeoutSeconds = 20;
+    o.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}, {"XDG_STATE_HOME", (dir / "state").string()}};
+    const kttest::RunResult r = kttest::run(program, o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("InitGraph: no display: [^\n]*\\(neither DISPLAY nor WAYLAND_DISPLAY is set\\)\n")))
+        << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,159 @@
+"""What the page tests share: finding the builds, the skip rule, and one page
+of the site in a fresh browser, read through window.ktsuite."""
+import base64
+import json
+import os
+import shutil
+import sys
+import unittest
+
+SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD_DIR = os.environ.get("KT_BUILD_DIR", os.path.join(SOURCE_DIR, "build"))
+SITE_DIR = os.environ.get("KT_WEB_SITE", os.path.join(SOURCE_DIR, "build-web", "site"))
+
+
+def missing_prerequisite():
+    """Why these tests can't run here, or None. Only missing packages are a
+    reason: a machine with emscripten but no built site is a failure."""
+    try:
+        import websocket  # noqa: F401
+    except ImportError:
+        return "python3-websocket is not installed"
+    import browser
+    if browser.find_binary() is None:
+        return "no headless Chromium (chromium-headless-shell) is installed"
+    if not os.path.exists(os.path.join(SITE_DIR, "index.html")) and shutil.which("em++") is None:
+        return "emscripten is not installed, so the site can't be built"
+    return None
+
+
+def main():
+    why = missing_prerequisite()
+    if why:
+        print("SKIPPED: " + why)
+        sys.exit(SKIP)
+    if not os.path.exists(os.path.join(SITE_DIR, "index.html")):
+        print("no site in %s: build it first with `make web`" % SITE_DIR)
+        sys.exit(1)
+    unittest.main(verbosity=2)
+
+
+def query(app=None, args=None, seed=None, soundlog=False, fragment=None):
+    parts = []
+    if app:
+        parts.append("app=" + app)
+    if args:
+        parts.append("args=" + args)
+    if seed is not None:
+        parts.append("seed=%d" % seed)
+    if soundlog:
+        parts.append("soundlog=1")
+    q = "index.html" + ("?" + "&".join(parts) if parts else "")
+    return q + ("#" + fragment if fragment else "")
+
+
+class WebPage:
+    """A fresh browser on a fresh server of the built site, and its one page."""
+
+    def __init__(self, width=1024, height=768):
+        import browser
+        import site_server
+        self.server = site_server.SiteServer(SITE_DIR)
+        try:
+            self.browser = browser.Browser(width, height)
+        except Exception:
+            self.server.close()
+            raise
+        self.page = self.browser.page()
+
+    def close(self):
+        self.page.close()
+        self.browser.close()
+        self.server.close()
+
+    def open(self, path, until=("running", "ended"), timeout=30):
+        """Navigates to a page of the site and waits for ktsuite.state."""
+        self.page.navigate(self.server.url(path), timeout=timeout)
+        return self.wait_state(until, timeout)
+
+    def wait_state(self, states, timeout=30):
+        cond = " || ".join("ktsuite.state === %s" % json.dumps(s) for s in states)
+        self.page.wait_for("typeof ktsuite === 'object' && (%s)" % cond, timeout=timeout,
+                           what="ktsuite.state in %s" % (states,))
+        return self.state()
+
+    def state(self):
+        return self.page.evaluate("ktsuite.state")
+
+    def type(self, tokens):
+        import keys
+        for k in keys.expand(tokens):
+            self.page.send_key(k)
+
+    def settle(self, timeout=30):
+        """Waits until the program has taken every key and the screen has
+        stayed the same over a few animation frames."""
+        self.page.wait_for("""(async () => {
+            const frame = () => new Promise(r => requestAnimationFrame(() => r()));
+            const sum = () => { const s = ktsuite.screen(); let h = 2166136261;
+                for (let i = 0; i < s.length; i++) h = Math.imul(h ^ s[i], 16777619);
+                return h; };
+            if (ktsuite.state === 'running' && ktsuite.keysWaiting() !== 0) return false;
+            const before = sum();
+            for (let i = 0; i < 3; i++) await frame();
+            await new Promise(r => setTimeout(r, 60));
+            return (ktsuite.state !== 'running' || ktsuite.keysWaiting() === 0) && sum() === before;
+        })()""", timeout=timeout, what="a settled screen")
+
+    def screen(self):
+        return self.page.evaluate_bytes("ktsuite.screen()")
+
+    def canvas_rgba(self):
+        """The program canvas's pixels as RGBA bytes, with its size."""
+        size = self.page.evaluate(
+            "(() => { const c = document.querySelector('canvas'); return c ? [c.width, c.height] : null; })()")
+        data = self.page.evaluate_bytes(
+            "document.querySelector('canvas').getContext('2d').getImageData(0, 0, 640, 480).data")
+        return size, data
+
+    def files(self):
+        return sorted(self.page.evaluate("Array.from(ktsuite.files())"))
+
+    def read_file(self, name):
+        return self.page.evaluate_bytes("ktsuite.readFile(%s)" % json.dumps(name))
+
+    def write_file(self, name, data):
+        self.page.evaluate("(async () => { const b = Uint8Array.from(atob(%s), c => c.charCodeAt(0));"
+                           " await ktsuite.writeFile(%s, b); return true; })()"
+                           % (json.dumps(base64.b64encode(data).decode()), json.dumps(name)))
+
+    def printed(self):
+        return self.page.evaluate_bytes("ktsuite.printed()")
+
+    def exit_status(self):
+        return self.page.evaluate("ktsuite.exitStatus")
+
+
+def first_difference(a, b):
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return i
+    return min(len(a), len(b)) if len(a) != len(b) else None
+
+
+def describe_screen_difference(got, want):
+    """A short account of where two screens of colour indices differ."""
+    if got is None:
+        return "the page gave no screen"
+    if len(got) != len(want):
+        return "the page's screen has %d bytes, not %d" % (len(got), len(want))
+    diff = [i for i in range(len(want)) if got[i] != want[i]]
+    if not diff:
+        return "equal"
+    xs = [i % 640 for i in diff]
+    ys = [i // 640 for i in diff]
+    i = diff[0]
+    return "%d pixels differ, within x %d..%d, y %d..%d; first at (%d, %d): page %d, native %d" % (
+        len(diff), min(xs), max(xs), min(ys), max(ys), i % 640, i // 640, got[i], want[i])

@@ -1,0 +1,143 @@
+// The window's size rules and its remembered state, as plain numbers and files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/backends/window_scale.h"
+#include "platform/backends/window_state.h"
+#include "platform/dirty_band.h"
+#include "support/run_program.h"
+
+namespace {
+
+struct FitCase {
+  int usableW, usableH, scale;
+};
+
+TEST(WindowRules, OpensAtTheLargestScaleThatFitsWithItsFrame) {
+  const FitCase cases[] = {
+      {1366, 768, 1},  {1920, 1080, 2}, {2560, 1600, 3}, {3840, 2160, 4}, {1280, 1024, 1},
+      {2560, 1440, 2},  // three times 480 leaves no room for a title bar
+      {640, 480, 1},   {320, 200, 1},   {1600, 1200, 2}, {7680, 4320, 8},
+  };
+  for (const FitCase& c : cases)
+    EXPECT_EQ(kt::largestFittingScale(c.usableW, c.usableH), c.scale) << c.usableW << "x" << c.usableH;
+}
+
+struct RectCase {
+  int w, h;
+  kt::ScaleRect rect;
+  int prescale;
+};
+
+TEST(WindowRules, SharpScalingFillsTheLargestFourByThreeRectangle) {
+  const RectCase cases[] = {
+      {1000, 700, {33, 0, 933, 700}, 2},
+      {1600, 1200, {0, 0, 1600, 1200}, 3},
+      {1280, 960, {0, 0, 1280, 960}, 2},
+      {3840, 2160, {480, 0, 2880, 2160}, 5},
+      {800, 1000, {0, 200, 800, 600}, 2},
+      {640, 480, {0, 0, 640, 480}, 1},
+  };
+  for (const RectCase& c : cases) {
+    const kt::ScaleRect r = kt::aspectRect(c.w, c.h);
+    EXPECT_EQ(r.x, c.rect.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.rect.y) << c.w << "x" << c.h;
+    EXPECT_EQ(r.w, c.rect.w) << c.w << "x" << c.h;
+    EXPECT_EQ(r.h, c.rect.h) << c.w << "x" << c.h;
+    EXPECT_EQ(kt::sharpPrescale(r), c.prescale) << c.w << "x" << c.h;
+  }
+}
+
+TEST(WindowRules, SharpScalingBlendsOnlyWhereTwoScreenPixelsMeet) {
+  // A whole-number size is the plain enlargement: no blending at all.
+  for (const int scale : {1, 2, 3}) {
+    const auto taps = kt::sharpTaps(640 * scale, 640, scale);
+    ASSERT_EQ(taps.size(), 640u * scale);
+    for (int i = 0; i < 640 * scale; ++i) {
+      EXPECT_EQ(taps[i].first, i / scale) << scale << ": " << i;
+      EXPECT_EQ(taps[i].weight, 0) << scale << ": " << i;
+    }
+  }
+  struct Size {
+    int out, screen, prescale;
+  };
+  for (const Size& c : {Size{933, 640, 2}, Size{700, 480, 2}, Size{1600, 640, 3}, Size{2160, 480, 5}}) {
+    const auto taps = kt::sharpTaps(c.out, c.screen, c.prescale);
+    int blended = 0, previous = 0;
+    for (const kt::SharpTap& t : taps) {
+      EXPECT_TRUE(t.second == t.first || t.second == t.first + 1);
+      EXPECT_GE(t.first, previous);
+      EXPECT_LT(t.second, c.screen);
+      EXPECT_LT(t.weight, 256);
+      if (t.weight) ++blended;
+      previous = t.first;
+    }
+    EXPECT_EQ(taps.front().first, 0);
+    EXPECT_EQ(taps.back().second, c.screen - 1);
+    // Sharp, not blurred: one output pixel in each screen pixel's width at most is blended.
+    EXPECT_LE(blended, c.screen) << c.out;
+    EXPECT_GT(blended, 0) << c.out;
+  }
+}
+
+TEST(WindowRules, TheDirtyBandSpansTheChangedRowsAndColumns) {
+  static kt::ScreenPixels shown = {}, now = {};
+  EXPECT_TRUE(kt::dirtyBand(now, shown).empty());
+  now[10][300] = 4;
+  now[200][5] = 1;
+  now[120][639] = 15;
+  const kt::DirtyBand band = kt::dirtyBand(now, shown);
+  EXPECT_EQ(band.top, 10);
+  EXPECT_EQ(band.bottom, 200);
+  EXPECT_EQ(band.left, 5);
+  EXPECT_EQ(band.right, 639);
+}
+
+TEST(WindowState, ReadsWhatItWroteAndIgnoresDamage) {
+  kttest::TempDir dir;
+  const std::string path = (dir / "deep" / "ktsuite" / "window").string();
+  EXPECT_EQ(kt::readWindowState(path), kt::WindowState{}) << "a missing file";
+  std::string error;
+  ASSERT_TRUE(kt::writeWindowState(path, {3, true}, error)) << error;
+  EXPECT_EQ(kt::readWindowState(path), (kt::WindowState{3, true}));
+  ASSERT_TRUE(kt::writeWindowState(path, {1, false}, error)) << error;
+  EXPECT_EQ(kt::readWindowState(path), (kt::WindowState{1, false}));
+
+  const char* damaged[] = {
+      "",
+      "scale 2\n",
+      "scale two\nfullscreen 0\n",
+      "scale 0\nfullscreen 0\n",
+      "scale 17\nfullscreen 0\n",
+      "scale 2\nfullscreen 2\n",
+      "fullscreen 0\nscale 2\n",
+      "scale 2\nfullscreen 0\nscale 3\n",
+      "\x7f" "ELF\x02\x01\x01",
+  };
+  for (const char* text : damaged) {
+    kttest::writeFile(path, text);
+    EXPECT_EQ(kt::readWindowState(path), kt::WindowState{}) << text;
+  }
+  kttest::writeFile(path, std::string(1000, ' ') + "scale 2\nfullscreen 0\n");
+  EXPECT_EQ(kt::readWindowState(path), kt::WindowState{}) << "an overlong file";
+}
+
+TEST(WindowState, LivesUnderTheStateDirectory) {
+  const char* oldState = std::getenv("XDG_STATE_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedState = oldState ? oldState : "", savedHome = oldHome ? oldHome : "";
+  setenv("HOME", "/home/someone", 1);
+  setenv("XDG_STATE_HOME", "/var/state", 1);
+  EXPECT_EQ(kt::windowStatePath(), "/var/state/ktsuite/window");
+  setenv("XDG_STATE_HOME", "relative/state", 1);
+  EXPECT_EQ(kt::windowStatePath(), "/home/someone/.local/state/ktsuite/window");
+  unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(kt::windowStatePath(), "/home/someone/.local/state/ktsuite/window");
+  unsetenv("HOME");
+  EXPECT_EQ(kt::windowStatePath(), "");
+  if (oldState) setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
