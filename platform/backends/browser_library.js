@@ -27,6 +27,8 @@ mergeInto(LibraryManager.library, {
   fd_sync__deps: ['$SYSCALLS'],
   fd_sync: function(fd) {
     var stream = SYSCALLS.getStreamFromFD(fd);
+    // A terminal hands over its unfinished line.
+    if (stream.tty) stream.tty.ops.flush(stream.tty);
     return Asyncify.handleSleep(function(wakeUp) {
       var mount = stream.node.mount;
       if (!mount.type.syncfs) { wakeUp(0); return; }

@@ -312,6 +312,7 @@
   // --- files ---------------------------------------------------------------------------
 
   let filesReady = false;
+  let restartUrl = null;  // where "start again" goes, when not to this very URL
 
   function persist() {
     return new Promise((resolve, reject) => FS.syncfs(false, (err) => err ? reject(err) : resolve()));
@@ -371,35 +372,44 @@
   }
 
   // Mounts the stored files as the current directory before main runs.
-  function mountFiles(args, demo, melody) {
+  function mountFiles(args, melody) {
     FS.mkdir('/kt');
     FS.mount(IDBFS, {}, '/kt');
     addRunDependency('kt-files');
     FS.syncfs(true, (err) => {
       if (err) notice('No se pueden leer los ficheros guardados en este navegador: ' + err);
       if (!exists(DIR)) FS.mkdir(DIR);
-      if (!exists(SEEDED) && demo) {
-        if (!exists(DIR + '/KTDEMO.SND')) FS.writeFile(DIR + '/KTDEMO.SND', demo);
-        FS.writeFile(SEEDED, '');
-      }
-      if (melody) {
-        const part = storeLinkedMelody(melody);
-        args[0] = part;
-        // A reload or a restart opens the stored file, not the link again.
-        const url = new URL(location.href);
-        url.searchParams.set('args', args.join(' '));
-        url.hash = '';
-        history.replaceState(null, '', url.href);
-      }
-      FS.chdir(DIR);
-      filesReady = true;
-      const printout = ktsuite.readFile(PRINTOUT);
-      printedFrom = printout ? printout.length : 0;
-      persist().catch((e) => notice('No se pudo guardar en este navegador: ' + e)).then(() => {
-        refreshPanel();
-        removeRunDependency('kt-files');
-      });
+      // The demo melody only on the first visit; one that can't be fetched is tried next time.
+      const demo = exists(SEEDED) ? Promise.resolve(null)
+        : fetch('KTDEMO.SND').then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null);
+      demo.then((bytes) => filesMounted(args, melody, bytes));
     });
+  }
+
+  function filesMounted(args, melody, demo) {
+    if (demo) {
+      if (!exists(DIR + '/KTDEMO.SND')) FS.writeFile(DIR + '/KTDEMO.SND', new Uint8Array(demo));
+      FS.writeFile(SEEDED, '');
+    }
+    if (melody) {
+      const part = storeLinkedMelody(melody);
+      args[0] = part;
+      // Starting again opens the stored file, not the link again.
+      const url = new URL(location.href);
+      url.searchParams.set('args', args.join(' '));
+      url.hash = '';
+      restartUrl = url.href;
+    }
+    FS.chdir(DIR);
+    filesReady = true;
+    const printout = ktsuite.readFile(PRINTOUT);
+    printedFrom = printout ? printout.length : 0;
+    const started = () => {
+      refreshPanel();
+      removeRunDependency('kt-files');
+    };
+    if (!demo && !melody) return started();
+    persist().catch((e) => notice('No se pudo guardar en este navegador: ' + e)).then(started);
   }
 
   function download(name, bytes, type) {
@@ -537,7 +547,10 @@
     document.title = app + ' — ktsuite';
     setUpCanvas();
     setUpPanel();
-    $('restart').addEventListener('click', () => location.reload());
+    $('restart').addEventListener('click', () => {
+      if (restartUrl) location.href = restartUrl;
+      else location.reload();
+    });
     if (typeof WebAssembly !== 'object') {
       notice('Este navegador no puede ejecutar WebAssembly, y los programas lo necesitan. ' +
         'Pruebe con un navegador actual (Firefox, Chrome, Edge o Safari).');
@@ -555,28 +568,26 @@
     window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
     window.addEventListener('unhandledrejection', (e) => { if (isExit(e.reason)) e.preventDefault(); });
 
-    fetch('KTDEMO.SND').then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null).then((demo) => {
-      window.Module = {
-        arguments: args,
-        thisProgram: app,
-        canvas,
-        print: consoleLine,
-        printErr: consoleLine,
-        preRun: [() => {
-          if (params.has('seed')) ENV.KT_SEED = params.get('seed');
-          mountFiles(args, demo ? new Uint8Array(demo) : null, melody);
-        }],
-        onRuntimeInitialized() { ktsuite.state = 'running'; },
-        onAbort(what) {
-          notice('El programa se ha detenido por un error: ' + what);
-          ktsuite.state = 'ended';
-        },
-      };
-      const script = document.createElement('script');
-      script.src = app + '.js';
-      script.onerror = () => notice('No se pudo cargar ' + app + '.js.');
-      document.body.appendChild(script);
-    });
+    window.Module = {
+      arguments: args,
+      thisProgram: app,
+      canvas,
+      print: consoleLine,
+      printErr: consoleLine,
+      preRun: [() => {
+        if (params.has('seed')) ENV.KT_SEED = params.get('seed');
+        mountFiles(args, melody);
+      }],
+      onRuntimeInitialized() { ktsuite.state = 'running'; },
+      onAbort(what) {
+        notice('El programa se ha detenido por un error: ' + what);
+        ktsuite.state = 'ended';
+      },
+    };
+    const script = document.createElement('script');
+    script.src = app + '.js';
+    script.onerror = () => notice('No se pudo cargar ' + app + '.js.');
+    document.body.appendChild(script);
   }
 
   function start() {
