@@ -2,14 +2,16 @@
 # What a newcomer waits for: a fresh clone of this repository's HEAD, then
 # `make run` until paint's window is on a private Xvfb (with a window manager),
 # then `make test` end to end. The packages are taken as installed.
-#   bench/fresh_clone_figures.sh [run|test|both]
+#   bench/fresh_clone_figures.sh [run|test|both] [REF]   (REF: a branch or commit, default HEAD)
 set -euo pipefail
 what=${1:-both}
+ref=${2:-HEAD}
 src=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d /tmp/ktsuite-fresh.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 git clone -q "$src" "$scratch/ktsuite"
 cd "$scratch/ktsuite"
+git checkout -q "$(git -C "$src" rev-parse "$ref")"
 
 now() { date +%s.%N; }
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
@@ -22,13 +24,15 @@ if [ "$what" != test ]; then
   evilwm >/dev/null 2>&1 &
   wm=$!
   start=$(now)
-  setsid make run >"$scratch/run.log" 2>&1 &
+  /usr/bin/time -f '%U %S' -o "$scratch/run.cpu" make run >"$scratch/run.log" 2>&1 &
   make_pid=$!
-  xdotool search --sync --onlyvisible --name '^paint$' >/dev/null
+  window=$(xdotool search --sync --onlyvisible --name '^paint$' | head -1)
   end=$(now)
-  echo "make run to the first window: $(seconds "$start" "$end") s"
-  kill -- "-$make_pid" 2>/dev/null || true
+  # Ending paint ends make run, and time then reports the CPU the build took.
+  kill "$(xdotool getwindowpid "$window")"
   wait "$make_pid" 2>/dev/null || true
+  cpu=$(tail -1 "$scratch/run.cpu" | awk '{ printf "%.0f", $1 + $2 }')
+  echo "make run to the first window: $(seconds "$start" "$end") s, $cpu s of CPU (load $(cut -d' ' -f1 /proc/loadavg))"
   kill "$wm" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   unset DISPLAY
@@ -36,8 +40,9 @@ fi
 
 if [ "$what" != run ]; then
   start=$(now)
-  if make test >"$scratch/test.log" 2>&1; then result=passed; else result=FAILED; fi
+  if /usr/bin/time -f '%U %S' -o "$scratch/test.cpu" make test >"$scratch/test.log" 2>&1; then result=passed; else result=FAILED; fi
   end=$(now)
-  echo "make test end to end: $(seconds "$start" "$end") s ($result; $(grep -c 'tests passed' "$scratch/test.log") ctest runs)"
+  cpu=$(tail -1 "$scratch/test.cpu" | awk '{ printf "%.0f", $1 + $2 }')
+  echo "make test end to end: $(seconds "$start" "$end") s, $cpu s of CPU (load $(cut -d' ' -f1 /proc/loadavg); $result; $(grep -c 'tests passed' "$scratch/test.log") ctest runs)"
   [ "$result" = passed ] || tail -40 "$scratch/test.log"
 fi

@@ -8,7 +8,7 @@ const std::string_view kHelpText =
     "\n"
     "A keyboard-driven drawing editor on a 640x480 16-colour screen. It starts with a\n"
     "demonstration of random shapes; any key ends it. Nothing is saved: Print Screen\n"
-    "keeps the screen as a PNG picture in the current directory.\n"
+    "or F12 keeps the screen as a PNG picture in the current directory.\n"
     "\n"
     "Keys:\n"
     "  F1 F2 F3 F4      colour (Color), pattern (Trama), thickness (Grosor), tool (Objeto) panel\n"
@@ -17,7 +17,7 @@ const std::string_view kHelpText =
     "  arrows, Home, PgUp, End, PgDn   move the cursor; Enter confirms a point\n"
     "  Ins / Del        lower / raise the freehand pen\n"
     "  F4, Left, Esc    leave (the tool panel closed on \"Salir al SO\")\n"
-    "  F11, Alt+Enter   full screen\n"
+    "  F11, Alt+Enter   full screen; Print Screen, F12: a picture of the screen\n"
     "\n"
     "Manual: man paint\n";
 

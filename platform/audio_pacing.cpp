@@ -13,12 +13,19 @@ size_t samplesIn(int rate, int64_t ns) { return static_cast<size_t>(static_cast<
 }  // namespace
 
 AudioPacing::AudioPacing(int rate)
-    : rate_(rate), lead_(static_cast<size_t>(rate) * 50 / 1000), pendingMax_(static_cast<size_t>(rate)) {}
+    : rate_(rate),
+      lead_(static_cast<size_t>(rate) * 50 / 1000),
+      behind_(lead_),
+      pendingMax_(static_cast<size_t>(rate)) {}
 
-// The program hands samples over between its own turns, at least every
-// 10 ms while a tone sounds; the device takes a buffer at a time. Two
-// buffers and 20 ms keep the device from running dry on a busy machine.
-void AudioPacing::setDeviceBuffer(size_t samples) { lead_ = 2 * samples + samplesIn(rate_, 20 * kMs); }
+// The device takes a buffer at a time, and may take two between two
+// feedings while a wait's samples are all at hand. Where one wait ends the
+// next one's samples come at its start, at once: the device must only not
+// take its next buffer before.
+void AudioPacing::setDeviceBuffer(size_t samples) {
+  lead_ = 2 * samples + samplesIn(rate_, kAudioFeedEveryNs);
+  behind_ = samples + samplesIn(rate_, 2 * kAudioFeedEveryNs);
+}
 
 void AudioPacing::take(const std::vector<int16_t>& samples) {
   if (pending() > pendingMax_) head_ = samples_.size() - pendingMax_;
@@ -47,8 +54,9 @@ void AudioPacing::clear() {
 }
 
 // The burst is over at the first look after which the next 10 ms took less
-// than one and a half times their samples; the stream runs once it has gone
-// on at that pace for 20 ms more.
+// than one and a half times their samples. The stream runs once it has then
+// taken, over 30 ms, at least 20 ms of samples: a device that takes whole
+// buffers shows its pace only over a few of them.
 bool StreamStart::running(int64_t ns, size_t taken) {
   if (taken == 0) return false;  // not started yet
   looks_.push_back({ns, taken});
@@ -67,7 +75,10 @@ bool StreamStart::running(int64_t ns, size_t taken) {
     }
     if (!burstOver_) return false;
   }
-  return looks_.back().ns - looks_.front().ns >= 30 * kMs && looks_.back().taken > looks_.front().taken;
+  const Look& last = looks_.back();
+  for (auto it = looks_.rbegin(); it != looks_.rend(); ++it)
+    if (last.ns - it->ns >= 30 * kMs) return last.taken - it->taken >= samplesIn(rate_, 20 * kMs);
+  return false;
 }
 
 size_t drainTail(int rate, size_t held, size_t deviceBuffer) { return held + deviceBuffer + samplesIn(rate, 10 * kMs); }

@@ -10,14 +10,19 @@
 
 namespace kt {
 
+// While samples wait, the backend hands them over at least this often.
+constexpr int64_t kAudioFeedEveryNs = 5'000'000;
+
 class AudioPacing {
  public:
   explicit AudioPacing(int rate);
 
   // The device's own buffer, as it reported it when it opened: the queue's
-  // lead is two of them and a margin for the program's own turns.
+  // lead is two of them and one feeding interval; a dry device is put one
+  // of them and two feeding intervals behind the clock.
   void setDeviceBuffer(size_t samples);
   size_t lead() const { return lead_; }
+  size_t behind() const { return behind_; }
 
   // Adds the samples of one wait. What earlier waits left unhanded beyond a
   // second is late already and dropped; the new samples never are.
@@ -27,10 +32,10 @@ class AudioPacing {
   // `queued` of the earlier ones.
   size_t due(size_t queued) const;
   // How much silence goes before them: a device that has run dry (a new
-  // stream, or the silence after a stopped melody) is put one lead behind
-  // the clock, so that it finds the samples of the next wait already there
-  // when the current wait's run out.
-  size_t silenceFirst(size_t queued) const { return queued == 0 && pending() > 0 ? lead_ : 0; }
+  // stream, or the silence after a stopped melody) is put behind the clock,
+  // so that it finds the samples of the next wait already there when the
+  // current wait's run out.
+  size_t silenceFirst(size_t queued) const { return queued == 0 && pending() > 0 ? behind_ : 0; }
   const int16_t* front() const { return samples_.data() + head_; }
   void consume(size_t n);
   void clear();
@@ -38,6 +43,7 @@ class AudioPacing {
  private:
   int rate_;
   size_t lead_;
+  size_t behind_;
   size_t pendingMax_;  // beyond this, what waits is a lost cause
   std::vector<int16_t> samples_;
   size_t head_ = 0;

@@ -227,8 +227,10 @@ IoError printerEndJob() {
   IoError e;
   if (p.fd >= 0) {
     if (!p.line.empty()) e = writeAll(p.line);
-    if (::close(p.fd) != 0 && errno != EINTR && !e)
-      e = {errno, "can't finish printing on " + describe() + ": " + std::strerror(errno)};
+    if (::close(p.fd) != 0 && errno != EINTR && !e) {
+      const int code = errno;
+      e = {code, "can't finish printing on " + describe() + ": " + std::strerror(code)};
+    }
     p.fd = -1;
   }
   p.line.clear();

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "platform/state_folder.h"
 
 namespace kt {
 
@@ -17,16 +18,11 @@ namespace {
 
 constexpr size_t kLongestName = 255;  // bytes of one file name on Linux file systems
 
-// The folder in window mode, after the XDG base directory rules.
+// The folder in window mode.
 bool defaultFolder(std::string& folder) {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') {
-    folder = std::string(state) + "/ktsuite/recovered";
-    return true;
-  }
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return false;
-  folder = std::string(home) + "/.local/state/ktsuite/recovered";
+  const std::string state = stateFolder();
+  if (state.empty()) return false;
+  folder = state + "/recovered";
   return true;
 }
 
@@ -61,7 +57,8 @@ RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extensi
   std::string folder = settings().recoveryDir;
   if (folder.empty()) {
     if (settings().headless) return {};
-    if (!defaultFolder(folder)) return {"", {ENOENT, "no folder for recovery files: neither XDG_STATE_HOME nor HOME is set"}};
+    if (!defaultFolder(folder))
+      return {"", {ENOENT, "no folder for recovery files: neither XDG_STATE_HOME nor HOME is set"}};
   }
   if (IoError e = makeFolder(folder)) return {"", e};
   // One file name, whatever the stem holds: no folders inside it, and short

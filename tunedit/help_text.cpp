@@ -16,9 +16,9 @@ const std::string_view kHelpText =
     "  A                     copy the previous note's value\n"
     "  S / C                 play the note / the melody (any key stops it)\n"
     "  Q / I                 save the melody / print its listing\n"
-    "  o                     start a new melody (unsaved edits are dropped)\n"
-    "  Esc                   leave without saving\n"
-    "  F11, Alt+Enter        full screen\n"
+    "  o                     start a new melody (unsaved edits go to a recovery file)\n"
+    "  Esc                   leave without saving (unsaved edits go to a recovery file)\n"
+    "  F11, Alt+Enter        full screen; Print Screen, F12: a picture of the screen\n"
     "\n"
     "Manual: man tunedit\n";
 

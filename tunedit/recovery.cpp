@@ -42,8 +42,9 @@ void recoverUnsavedEdits(const EditorState& s) {
   if (!hasUnsavedEdits(s)) return;
   const std::string& name = s.melody.fileName;
   const std::string extension = ".SND";
-  const bool hasExtension = name.size() >= extension.size() && name.ends_with(extension);
-  const kt::RecoveryFile file = kt::newRecoveryFile(hasExtension ? name.substr(0, name.size() - extension.size()) : name, extension);
+  // KTSONG.SND is kept as KTSONG-<time>.SND; a name cut short keeps all it has.
+  const std::string stem = name.ends_with(extension) ? name.substr(0, name.size() - extension.size()) : name;
+  const kt::RecoveryFile file = kt::newRecoveryFile(stem, extension);
   kt::IoError error = file.error;
   if (!error && file.path.empty()) return;
   if (!error) error = melody::saveMelodyAs(s.melody, file.path);

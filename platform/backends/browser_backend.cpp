@@ -20,6 +20,7 @@
 #include "platform/backends/browser_audio.h"
 #include "platform/backends/browser_keys.h"
 #include "platform/dirty_band.h"
+#include "platform/key_ring.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -43,7 +44,6 @@ constexpr int kWakeOnKey = 1;
 constexpr int kWakeOnFrame = 2;
 constexpr double kClockSlackMs = 50;   // a wait this late behind the clock restarts it
 constexpr double kYieldEveryMs = 100;  // longest stretch without giving the page a turn
-constexpr int kKeyBufferSize = 256;
 constexpr double kFeedEveryMs = 10;    // sound is handed over this often while some waits
 
 class BrowserBackend final : public Backend {
@@ -58,12 +58,10 @@ class BrowserBackend final : public Backend {
   void shutdown() override;
   bool playsSound() const override { return kt_page_plays_sound() != 0; }
 
-  int keysWaiting() const { return keyCount_; }
+  int keysWaiting() const { return keys_.size(); }
 
  private:
   static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
-  void pushBytes(const std::string& bytes);
-  uint8_t popByte();
   void showDrawing();
   void sleep(double untilMs, int flags);
   double feedDeadline(double untilMs);
@@ -76,8 +74,7 @@ class BrowserBackend final : public Backend {
   bool drawnSinceTest_ = false;
   double lastYield_ = 0;
 
-  uint8_t keys_[kKeyBufferSize] = {};
-  int keyHead_ = 0, keyCount_ = 0;
+  KeyRing keys_;
 
   double clockTarget_ = 0;  // where the program clock stands, in page time (ms)
   bool clockRunning_ = false;
@@ -103,26 +100,10 @@ EM_BOOL BrowserBackend::onKeyDown(int, const EmscriptenKeyboardEvent* e, void* s
   ev.meta = e->metaKey;
   const browserkeys::KeyDown d = browserkeys::keyDown(ev);
   if (!d.bytes.empty()) {
-    static_cast<BrowserBackend*>(self)->pushBytes(d.bytes);
+    static_cast<BrowserBackend*>(self)->keys_.push(d.bytes);
     kt_page_key_arrived();
   }
   return d.keep;
-}
-
-void BrowserBackend::pushBytes(const std::string& bytes) {
-  // A full buffer swallows the whole key, as the BIOS does.
-  if (bytes.empty() || keyCount_ + static_cast<int>(bytes.size()) > kKeyBufferSize) return;
-  for (const char c : bytes) {
-    keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = static_cast<uint8_t>(c);
-    ++keyCount_;
-  }
-}
-
-uint8_t BrowserBackend::popByte() {
-  const uint8_t b = keys_[keyHead_];
-  keyHead_ = (keyHead_ + 1) % kKeyBufferSize;
-  --keyCount_;
-  return b;
 }
 
 bool BrowserBackend::openScreen(std::string&) {
@@ -174,13 +155,13 @@ void BrowserBackend::screenChanged() {
 uint8_t BrowserBackend::readByte() {
   lastWasTest_ = false;
   showDrawing();
-  while (keyCount_ == 0) sleep(feedDeadline(INFINITY), kWakeOnKey);
-  return popByte();
+  while (keys_.size() == 0) sleep(feedDeadline(INFINITY), kWakeOnKey);
+  return keys_.pop();
 }
 
 bool BrowserBackend::keyWaiting() {
   showDrawing();
-  if (keyCount_ == 0 && lastWasTest_ && drawnSinceTest_) {
+  if (keys_.size() == 0 && lastWasTest_ && drawnSinceTest_) {
     // A loop that only draws and tests keys runs at the display's rate.
     sleep(feedDeadline(INFINITY), kWakeOnKey | kWakeOnFrame);
   } else if (emscripten_get_now() - lastYield_ >= kYieldEveryMs) {
@@ -188,7 +169,7 @@ bool BrowserBackend::keyWaiting() {
   }
   lastWasTest_ = true;
   drawnSinceTest_ = false;
-  return keyCount_ > 0;
+  return keys_.size() > 0;
 }
 
 void BrowserBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {

@@ -1,9 +1,7 @@
 #include "platform/backends/window_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,7 +58,9 @@ void WindowAudio::openDevice() {
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 512;
+    // 21 ms: with 10 ms a PulseAudio stream ran dry now and then on a busy
+    // machine, and each time left a gap in a tone.
+    want.samples = 1024;
     SDL_AudioSpec got{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     deviceBuffer_ = got.samples > 0 ? got.samples : want.samples;  // what the device really takes at a time

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/key_ring.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/ega_palette.h"
 #include "platform/png_writer.h"
 #include "platform/settings.h"
 #include "platform/backends/window_audio.h"
@@ -43,7 +45,6 @@ int64_t nowNs() {
 
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kClockSlack = 50 * kMs;  // a wait this late behind the clock restarts it
-constexpr int kKeyBufferSize = 256;
 constexpr int64_t kTitleMessageNs = 4000 * kMs;  // how long a message stays in the title
 
 bool driverChosenByUser(const char* driver) {
@@ -97,8 +98,6 @@ class WindowBackend final : public Backend {
   void showPointer(bool shown);
   void rememberWindow();
 
-  void pushBytes(const std::string& bytes);
-  uint8_t popByte();
 
   std::string name_;
 
@@ -119,8 +118,7 @@ class WindowBackend final : public Backend {
   bool lastWasTest_ = false;
   bool drawnSinceTest_ = false;
 
-  uint8_t keys_[kKeyBufferSize] = {};
-  int keyHead_ = 0, keyCount_ = 0;
+  KeyRing keys_;
   bool dropNextText_ = false;  // the text input of the key-down just taken
 
   int64_t clockTarget_ = 0;  // where the program clock stands, in real time
@@ -209,7 +207,7 @@ bool WindowBackend::openScreen(std::string& error) {
   presenter_.reset();
   dirty_ = true;  // the first blocking call shows the screen
   drawStart_ = -1;
-  keyHead_ = keyCount_ = 0;
+  keys_.clear();
   return true;
 }
 
@@ -222,7 +220,7 @@ void WindowBackend::closeScreen() {
   presenter_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   dirty_ = false;
-  keyHead_ = keyCount_ = 0;
+  keys_.clear();
 }
 
 // --- presenting ---------------------------------------------------------------------
@@ -395,7 +393,7 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
       if (!fullScreen()) showPointer(true);
       break;
     case SDL_TEXTINPUT:
-      if (!dropNextText_) pushBytes(windowkeys::textBytes(e.text.text, static_cast<uint16_t>(SDL_GetModState())));
+      if (!dropNextText_) keys_.push(windowkeys::textBytes(e.text.text, static_cast<uint16_t>(SDL_GetModState())));
       dropNextText_ = false;
       break;
     default:
@@ -422,24 +420,8 @@ void WindowBackend::onKeyDown(const SDL_KeyboardEvent& key) {
     return;
   }
   const windowkeys::KeyDown d = windowkeys::keyDown(sym, key.keysym.scancode, mod);
-  if (d.code != kNone) pushBytes(keyBytes(d.code));
+  if (d.code != kNone) keys_.push(keyBytes(d.code));
   dropNextText_ = d.dropText;
-}
-
-void WindowBackend::pushBytes(const std::string& bytes) {
-  // A full buffer swallows the whole key, as the BIOS does.
-  if (bytes.empty() || keyCount_ + static_cast<int>(bytes.size()) > kKeyBufferSize) return;
-  for (const char c : bytes) {
-    keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = static_cast<uint8_t>(c);
-    ++keyCount_;
-  }
-}
-
-uint8_t WindowBackend::popByte() {
-  const uint8_t b = keys_[keyHead_];
-  keyHead_ = (keyHead_ + 1) % kKeyBufferSize;
-  --keyCount_;
-  return b;
 }
 
 uint8_t WindowBackend::readByte() {
@@ -449,9 +431,9 @@ uint8_t WindowBackend::readByte() {
     const int64_t now = nowNs();
     presentIfDue(now);
     audio_.feed();
-    if (keyCount_ > 0) {
+    if (keys_.size() > 0) {
       drawStart_ = -1;
-      return popByte();
+      return keys_.pop();
     }
     if (!window_) {
       // The keyboard is the window's: waiting here would never end.
@@ -461,7 +443,7 @@ uint8_t WindowBackend::readByte() {
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);
     if (titleUntil_ >= 0) deadline = std::min(deadline, titleUntil_);
-    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + kAudioFeedEveryNs);
     if (deadline == INT64_MAX) {
       SDL_Event e;
       if (SDL_WaitEvent(&e)) handleEvent(e);
@@ -473,10 +455,10 @@ uint8_t WindowBackend::readByte() {
 
 bool WindowBackend::keyWaiting() {
   pumpEvents();
-  if (window_ && keyCount_ == 0 && lastWasTest_ && drawnSinceTest_) {
+  if (window_ && keys_.size() == 0 && lastWasTest_ && drawnSinceTest_) {
     // A loop that only draws and tests keys runs at the display's rate.
     const int64_t next = nextFrameStart(nowNs());
-    while (keyCount_ == 0 && nowNs() < next) sleepUntil(next);
+    while (keys_.size() == 0 && nowNs() < next) sleepUntil(next);
     pumpEvents();
   }
   presentIfDue(nowNs());
@@ -484,7 +466,7 @@ bool WindowBackend::keyWaiting() {
   lastWasTest_ = true;
   drawnSinceTest_ = false;
   drawStart_ = -1;
-  return keyCount_ > 0;
+  return keys_.size() > 0;
 }
 
 // --- clock and sound ----------------------------------------------------------------
@@ -507,7 +489,7 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
     if (now >= clockTarget_) break;
     int64_t deadline = clockTarget_;
     if (window_ && dirty_) deadline = std::min(deadline, nextFrameStart(now));
-    if (audio_.feeding()) deadline = std::min(deadline, now + 10 * kMs);
+    if (audio_.feeding()) deadline = std::min(deadline, now + kAudioFeedEveryNs);
     sleepUntil(deadline);
   }
   drawStart_ = -1;

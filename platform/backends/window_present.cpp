@@ -10,16 +10,10 @@
 
 namespace kt {
 
-WindowPresenter::~WindowPresenter() {
-  if (prescaled_) SDL_FreeSurface(prescaled_);
-}
-
 void WindowPresenter::reset() {
   surface_ = nullptr;
   fullRedraw_ = true;
-  if (prescaled_) SDL_FreeSurface(prescaled_);
-  prescaled_ = nullptr;
-  prescale_ = 0;
+  tapsW_ = tapsH_ = 0;
 }
 
 void WindowPresenter::drawBand(SDL_Surface* target, int scale, int ox, int oy, const DirtyBand& band,
@@ -101,38 +95,90 @@ void WindowPresenter::present(SDL_Window* window, const ScreenPixels& fb) {
   }
 }
 
-// False when the surface can't take it (smooth scaling needs 32-bit
-// pixels); then the picture is scaled by whole numbers.
+namespace {
+
+// p and q mixed with q's weight w in 256ths, each byte on its own: for
+// pixels of four 8-bit channels, in whatever order.
+uint32_t mix(uint32_t p, uint32_t q, uint32_t w) {
+  const uint32_t evenBytes = (((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8) & 0x00FF00FF;
+  const uint32_t oddBytes = ((((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w) >> 8) & 0x00FF00FF;
+  return evenBytes | (oddBytes << 8);
+}
+
+}  // namespace
+
+// False when the surface can't take it (the mix is worked out for 8 bits
+// a channel in 32-bit pixels); then the picture is scaled by whole numbers.
 bool WindowPresenter::presentSharp(SDL_Window* window, SDL_Surface* s, const ScreenPixels& fb) {
-  if (s->format->BytesPerPixel != 4) return false;
+  const SDL_PixelFormat* f = s->format;
+  if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
+    return false;
   const ScaleRect target = aspectRect(s->w, s->h);
   if (target.w <= 0 || target.h <= 0) return true;
-  const int k = sharpPrescale(target);
-  if (!prescaled_ || prescale_ != k || prescaled_->format->format != s->format->format) {
-    if (prescaled_) SDL_FreeSurface(prescaled_);
-    prescaled_ = SDL_CreateRGBSurfaceWithFormat(0, k * raster::kWidth, k * raster::kHeight, 32, s->format->format);
-    prescale_ = prescaled_ ? k : 0;
-    if (!prescaled_) return false;
+  if (target.w != tapsW_ || target.h != tapsH_) {
+    const int k = sharpPrescale(target);
+    columns_ = sharpTaps(target.w, raster::kWidth, k);
+    rows_ = sharpTaps(target.h, raster::kHeight, k);
+    tapsW_ = target.w;
+    tapsH_ = target.h;
+    acrossRows_.assign(static_cast<size_t>(raster::kHeight) * target.w, 0);
     fullRedraw_ = true;
   }
   const DirtyBand band = fullRedraw_ ? kWholeScreen : dirtyBand(fb, shown_);
   if (band.empty()) return true;
-  int drawn[4];
-  drawBand(prescaled_, k, 0, 0, band, fb, drawn);
-  // The smooth step redoes the whole rectangle: a band's edges would blend
-  // differently from the whole picture's.
-  if (fullRedraw_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-  SDL_Rect dst{target.x, target.y, target.w, target.h};
-  if (SDL_SoftStretchLinear(prescaled_, nullptr, s, &dst) != 0) {
-    sharp_ = false;  // for good: the whole-number picture from now on
-    fullRedraw_ = true;
-    return false;
+
+  // The output columns and rows that read the band: one run of each, as
+  // the taps only move forward.
+  const auto reads = [](const SharpTap& t, int lo, int hi) { return t.second >= lo && t.first <= hi; };
+  int x0 = 0, x1 = target.w - 1, y0 = 0, y1 = target.h - 1;
+  while (x0 < target.w && !reads(columns_[x0], band.left, band.right)) ++x0;
+  while (x1 > x0 && !reads(columns_[x1], band.left, band.right)) --x1;
+  while (y0 < target.h && !reads(rows_[y0], band.top, band.bottom)) ++y0;
+  while (y1 > y0 && !reads(rows_[y1], band.top, band.bottom)) --y1;
+
+  if (fullRedraw_) SDL_FillRect(s, nullptr, SDL_MapRGB(f, 0, 0, 0));
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  // Each framebuffer row is scaled across once; output rows then copy one
+  // or mix two of them.
+  bool across[raster::kHeight] = {};
+  const auto scaledAcross = [&](int r) {
+    uint32_t* h = &acrossRows_[static_cast<size_t>(r) * target.w];
+    if (across[r]) return h;
+    across[r] = true;
+    const uint8_t* row = fb[r];
+    for (int x = x0; x <= x1; ++x) {
+      const SharpTap& t = columns_[x];
+      const int a = row[t.first] & 15, b = row[t.second] & 15;
+      h[x] = a == b || t.weight == 0 ? colors_[a] : mix(colors_[a], colors_[b], t.weight);
+    }
+    return h;
+  };
+  const auto outputRow = [&](int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(target.y + y) * s->pitch) +
+           target.x;
+  };
+  const size_t spanBytes = static_cast<size_t>(x1 - x0 + 1) * 4;
+  for (int y = y0; y <= y1; ++y) {
+    const SharpTap& t = rows_[y];
+    uint32_t* out = outputRow(y);
+    if (t.weight == 0) {
+      std::memcpy(out + x0, scaledAcross(t.first) + x0, spanBytes);
+      continue;
+    }
+    const uint32_t* upper = scaledAcross(t.first);
+    const uint32_t* lower = scaledAcross(t.second);
+    for (int x = x0; x <= x1; ++x) out[x] = upper[x] == lower[x] ? upper[x] : mix(upper[x], lower[x], t.weight);
   }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  for (int y = band.top; y <= band.bottom; ++y)
+    std::memcpy(shown_[y] + band.left, fb[y] + band.left, static_cast<size_t>(band.right - band.left + 1));
+
   if (fullRedraw_) {
     SDL_UpdateWindowSurface(window);
     fullRedraw_ = false;
   } else {
-    SDL_UpdateWindowSurfaceRects(window, &dst, 1);
+    const SDL_Rect r{target.x + x0, target.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(window, &r, 1);
   }
   return true;
 }

@@ -1,12 +1,14 @@
 // The window's picture, drawn into the window's own surface. Integer
 // scaling: the framebuffer enlarged by the largest whole number that fits,
 // centred on black, and only the band that changed since the last present
-// is drawn and handed to the window system. Sharp scaling: enlarged by a
-// whole number first, then smoothly to the largest 4:3 rectangle that fits.
+// is drawn and handed to the window system. Sharp scaling: as if enlarged by
+// a whole number first and then smoothly to the largest 4:3 rectangle that
+// fits; only the output pixels that read the changed band are redrawn.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "platform/backends/window_scale.h"
 #include "platform/dirty_band.h"
 
 struct SDL_Window;
@@ -16,11 +18,6 @@ namespace kt {
 
 class WindowPresenter {
  public:
-  WindowPresenter() = default;
-  WindowPresenter(const WindowPresenter&) = delete;
-  WindowPresenter& operator=(const WindowPresenter&) = delete;
-  ~WindowPresenter();
-
   void setSharp(bool sharp) {
     sharp_ = sharp;
     fullRedraw_ = true;
@@ -48,8 +45,10 @@ class WindowPresenter {
   std::vector<uint32_t> row_;  // one scaled row in the surface's pixel format
   ScreenPixels shown_ = {};    // what the window shows
   bool fullRedraw_ = true;
-  SDL_Surface* prescaled_ = nullptr;  // sharp scaling's whole-number enlargement
-  int prescale_ = 0;
+  // Sharp scaling's sampling, for an output rectangle of that size.
+  std::vector<SharpTap> columns_, rows_;
+  int tapsW_ = 0, tapsH_ = 0;
+  std::vector<uint32_t> acrossRows_;  // each framebuffer row scaled across the output's width
 };
 
 }  // namespace kt

@@ -36,4 +36,21 @@ int sharpPrescale(const ScaleRect& target) {
   return std::clamp(std::max(byWidth, byHeight), 1, kMaxWindowScale);
 }
 
+std::vector<SharpTap> sharpTaps(int outSize, int screenSize, int prescale) {
+  std::vector<SharpTap> taps(static_cast<size_t>(std::max(0, outSize)));
+  const long big = static_cast<long>(screenSize) * prescale;  // the enlargement's size
+  for (int i = 0; i < outSize; ++i) {
+    // The centre of output pixel i in the enlargement, less half a pixel,
+    // in 256ths: the position between two enlarged pixels' centres.
+    const long pos = ((2L * i + 1) * big * 256) / (2L * outSize) - 128;
+    const long p = std::max(0L, pos);
+    const long left = std::min(big - 1, p / 256), right = std::min(big - 1, left + 1);
+    SharpTap& t = taps[static_cast<size_t>(i)];
+    t.first = static_cast<int16_t>(left / prescale);
+    t.second = static_cast<int16_t>(right / prescale);
+    t.weight = t.first == t.second ? 0 : static_cast<uint16_t>(p % 256);
+  }
+  return taps;
+}
+
 }  // namespace kt

@@ -1,6 +1,8 @@
 // The window's size rules, in plain numbers: the scale it opens at, and the
 // rectangle that sharp scaling fills.
 #pragma once
+#include <cstdint>
+#include <vector>
 
 namespace kt {
 
@@ -22,5 +24,16 @@ ScaleRect aspectRect(int w, int h);
 // final size, so that the smooth step only ever shrinks a little and
 // blends no more than the edges of the enlarged pixels.
 int sharpPrescale(const ScaleRect& target);
+
+// One column (or row) of sharp scaling's output: the two framebuffer
+// columns it blends, and the weight of the second in 256ths. It is what a
+// smooth scaling of the whole-number enlargement samples there, so that
+// each output pixel depends on at most two by two framebuffer pixels and a
+// changed band can be redrawn alone.
+struct SharpTap {
+  int16_t first = 0, second = 0;
+  uint16_t weight = 0;
+};
+std::vector<SharpTap> sharpTaps(int outSize, int screenSize, int prescale);
 
 }  // namespace kt

@@ -3,25 +3,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/settings.h"
+#include "platform/state_folder.h"
 
 namespace kt {
 
 namespace fs = std::filesystem;
 
 std::string windowStatePath() {
-  // The base directory specification ignores relative paths.
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return (fs::path(state) / "ktsuite" / "window").string();
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return (fs::path(home) / ".local" / "state" / "ktsuite" / "window").string();
-  return "";
+  const std::string state = stateFolder();
+  return state.empty() ? "" : state + "/window";
 }
 
 WindowState readWindowState(const std::string& path) {

@@ -11,8 +11,7 @@ struct WindowState {
   bool operator==(const WindowState&) const = default;
 };
 
-// $XDG_STATE_HOME/ktsuite/window, else ~/.local/state/ktsuite/window; ""
-// when neither is known.
+// window in the state folder; "" when there is none.
 std::string windowStatePath();
 
 // The state in the file; a missing or damaged file gives nothing remembered.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "melody_bytes.h"
 #include "pulse_session.h"
 #include "recording_analysis.h"
 #include "support/run_program.h"
@@ -18,23 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Note {
-  int frequency, duration;
-};
-
 constexpr size_t kRate = 48000;
 constexpr double kLengthToleranceMs = 2.0;
 constexpr double kPitchTolerance = 0.0005;  // relative; the timer's rounding is 0.1-0.2 % at the pitches below
-
-void writeMelody(const fs::path& path, const std::vector<Note>& notes) {
-  std::string bytes;
-  for (const Note& n : notes)
-    for (const int v : {n.frequency, n.duration, 0, 0}) {
-      bytes += static_cast<char>(v & 0xff);
-      bytes += static_cast<char>((v >> 8) & 0xff);
-    }
-  kttest::writeFile(path, bytes);
-}
 
 bool isRest(const Note& n) { return n.frequency <= 18; }
 

@@ -86,8 +86,11 @@ bool PulseSession::start(std::string& error) {
            << "load-module module-null-sink sink_name=kt rate=48000 channels=1 format=s16le norewinds=1\n"
            << "set-default-sink kt\n";
   }
+  // Real-time scheduling where it is allowed (as root): a busy machine
+  // should not make the server itself late.
   const std::vector<std::string> args = {"-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1",
                                          "--disallow-exit", "--use-pid-file=no", "--log-target=stderr",
+                                         "--high-priority=yes", "--realtime=yes",
                                          "-F", (dir_ / "server.pa").string()};
   if (!server_.start(findOnPath("pulseaudio"), args, serverEnv(), dir_, dir_ / "server.out", dir_ / "server.err")) {
     error = "cannot start pulseaudio";

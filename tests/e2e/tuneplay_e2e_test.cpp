@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "melody_bytes.h"
 #include "window_fixture.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Note {
-  int frequency, duration;
-};
 
 // 6.5 s with two rests (10 and 15 Hz are silent), pitches from 262 Hz up
 // and a last tone longer than a second.
@@ -32,16 +29,6 @@ int totalMs(const std::vector<Note>& notes) {
   int ms = 0;
   for (const Note& n : notes) ms += n.duration;
   return ms;
-}
-
-void writeMelody(const fs::path& path, const std::vector<Note>& notes) {
-  std::string bytes;
-  for (const Note& n : notes)
-    for (const int v : {n.frequency, n.duration, 0, 0}) {
-      bytes += static_cast<char>(v & 0xff);
-      bytes += static_cast<char>((v >> 8) & 0xff);
-    }
-  kttest::writeFile(path, bytes);
 }
 
 struct Played {
@@ -111,8 +98,8 @@ TEST_F(TuneplayAudio, TakesAsLongAsItsNotes) {
   EXPECT_LE(melody.seconds, 1.02 * sum + startUp) << "start-up and end took " << startUp << " s";
 }
 
-// The disk driver is told to take its buffers a little slower than real
-// time, as a sound card may, so that it never runs dry and what it records
+// The disk driver is told to take its buffers (1024 samples, 21.3 ms) a
+// little slower than real time, as a sound card may, so that it never runs dry and what it records
 // is one unbroken stream: the speaker's timeline, sample for sample as the
 // headless run writes it, with every tone at its timer pitch and length.
 TEST_F(TuneplayAudio, TheDeviceGetsEveryToneAtItsPitchAndLength) {
@@ -125,7 +112,7 @@ TEST_F(TuneplayAudio, TheDeviceGetsEveryToneAtItsPitchAndLength) {
   const std::vector<int16_t> timeline = readWav(dir_ / "timeline.wav");
   ASSERT_EQ(timeline.size(), static_cast<size_t>(totalMs(kMelody)) * 48);
 
-  const Played played = play(dir_.path(), "E2E", {{"SDL_DISKAUDIODELAY", "11"}});
+  const Played played = play(dir_.path(), "E2E", {{"SDL_DISKAUDIODELAY", "22"}});
   ASSERT_EQ(played.run.status, 0) << played.run.err;
   const std::vector<int16_t> device = samplesOf(kttest::readFile(dir_ / "device.raw"));
 

@@ -54,7 +54,6 @@ struct CloseCase {
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class CloseButton : public WindowTest, public testing::WithParamInterface<CloseCase> {};
-class CloseButtonWithEdits : public WindowTest {};
 
 TEST_P(CloseButton, EndsTheProgramWithStatusZero) {
   const CloseCase& c = GetParam();
@@ -109,9 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"TuneditPlayingTheMelody", "tunedit", "c", Ready::kScreenChanged}),
     [](const auto& i) { return std::string(i.param.name); });
 
-// The close button with unsaved edits: the melody as it stands goes to the
-// user's state folder, as a save would write it, and the melody file stays.
-TEST_F(CloseButtonWithEdits, KeepsTheEditsInTheStateFolder) {
+// Unsaved edits when the window's editor ends, by its close button or with
+// its display: the melody as it stands goes to the user's state folder, as a
+// save would write it, and the melody file stays as it was.
+struct EndWithEdits {
+  const char* name;
+  int status;
+};
+
+void PrintTo(const EndWithEdits& c, std::ostream* os) { *os << c.name; }
+
+class UnsavedEdits : public WindowTest, public testing::WithParamInterface<EndWithEdits> {};
+
+TEST_P(UnsavedEdits, AreKeptInTheStateFolder) {
+  const std::string how = GetParam().name;
   copyExamples(dir_.path());
   const std::string demo = kttest::readFile(dir_ / "KTDEMO.SND");
   const std::string kEdits = "d Up Right Up";
@@ -126,8 +136,9 @@ TEST_F(CloseButtonWithEdits, KeepsTheEditsInTheStateFolder) {
   ASSERT_NO_FATAL_FAILURE(launch(program, "tunedit", {"DEMO"}, {{"XDG_STATE_HOME", (dir_ / "state").string()}}));
   ASSERT_NO_FATAL_FAILURE(type(kEdits));
   ASSERT_NO_FATAL_FAILURE(expectPicture(readSnap(snap), kEdits));
-  x_.requestClose(window_);
-  EXPECT_EQ(exitStatus(program, 5s), 0) << errors("tunedit");
+  if (how == "CloseButton") x_.requestClose(window_);
+  if (how == "LostDisplay") x_.stopServer();
+  EXPECT_EQ(exitStatus(program, 5s), GetParam().status) << errors("tunedit");
 
   const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
   ASSERT_TRUE(fs::is_directory(folder)) << errors("tunedit");
@@ -139,6 +150,10 @@ TEST_F(CloseButtonWithEdits, KeepsTheEditsInTheStateFolder) {
   EXPECT_EQ(kttest::readFile(dir_ / "KTDEMO.SND"), demo);
   EXPECT_NE(errors("tunedit").find(kept[0].string()), std::string::npos) << errors("tunedit");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, UnsavedEdits,
+                         testing::Values(EndWithEdits{"CloseButton", 0}, EndWithEdits{"LostDisplay", 1}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // When the X server goes away (the session ends), the editors end at once
 // with status 1 and say why, instead of hanging on the dead connection.

@@ -236,7 +236,8 @@ TEST_F(SizedScreen, SharpScalingFillsAnOddWindowAndTheFullScreen) {
   ASSERT_NO_FATAL_FAILURE(startOn(1600, 1200));
   if (IsSkipped()) return;
   const kttest::Screen menu = paintPictureAfter("x", "Esc F4 Left Esc", dir_.path());
-  ASSERT_TRUE(menu.ok());
+  const kttest::Screen colours = paintPictureAfter("x F1", "Esc Esc F4 Left Esc", dir_.path());
+  ASSERT_TRUE(menu.ok() && colours.ok());
 
   Child paint;
   ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, {{"KT_SEED", "7"}, {"KT_SCALING", "sharp"}}));
@@ -246,9 +247,17 @@ TEST_F(SizedScreen, SharpScalingFillsAnOddWindowAndTheFullScreen) {
   ASSERT_TRUE(resize(x_, window_, 1000, 700, error)) << error;
   ASSERT_TRUE(sizeBecomes(x_, window_, 1000, 700));
   expectSharp(x_, window_, 1000, 700, menu, "1000x700");
+  // A change is redrawn where it reads the changed pixels, and matches the whole.
+  ASSERT_NO_FATAL_FAILURE(type("F1"));
+  expectSharp(x_, window_, 1000, 700, colours, "the colour selector at 1000x700");
+  ASSERT_NO_FATAL_FAILURE(type("Esc"));
+  expectSharp(x_, window_, 1000, 700, menu, "back at the menu at 1000x700");
   ASSERT_NO_FATAL_FAILURE(type("F11"));
   ASSERT_TRUE(sizeBecomes(x_, window_, 1600, 1200));
   expectSharp(x_, window_, 1600, 1200, menu, "full screen");
+  ASSERT_NO_FATAL_FAILURE(type("F1"));
+  expectSharp(x_, window_, 1600, 1200, colours, "the colour selector in full screen");
+  ASSERT_NO_FATAL_FAILURE(type("Esc"));
   ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
   EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
 }

@@ -1,6 +1,6 @@
-// A private X server for the window and end-to-end tests: Xvfb, 1600x1200
-// (or the size asked for) at 24 bits, on a display number it picks itself (-displayfd), so tests
-// may run side by side. Stopped when the object goes.
+// A private X server for the window and end-to-end tests: Xvfb at 24 bits,
+// on a display number it picks itself (-displayfd), so tests may run side
+// by side. Stopped when the object goes.
 #pragma once
 #include <sys/types.h>
 
@@ -15,7 +15,8 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
   ~XServer() { stop(); }
 
-  // False with the reason when Xvfb is not installed or does not start.
+  // A screen of width x height; false with the reason when Xvfb is not
+  // installed or does not start.
   bool start(std::string& error, int width = 1600, int height = 1200);
   const std::string& display() const { return display_; }  // ":N"
   pid_t pid() const { return pid_; }

@@ -98,6 +98,17 @@ TEST(TuneditRecoveryFile, AnOpenedMelodyStaysAsItWas) {
   EXPECT_EQ(e.file("KTSONG.SND"), before);
 }
 
+// A name part with a folder in it still gives one file in the recovery folder.
+TEST(TuneditRecoveryFile, AMelodyInAFolderGetsOneFileName) {
+  Editor e;
+  fs::create_directory(e.path("sub"));
+  e.env["KT_RECOVERY_DIR"] = e.path("recovered").string();
+  const auto r = e.run("d Up Esc", {"sub/SONG"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(recovered(e, r, "KTsub_SONG"), savedAfter("d Up"));
+  EXPECT_TRUE(filesIn(e.path("sub")).empty());
+}
+
 TEST(TuneditRecoveryFile, ANewMelodyKeepsTheOneItDrops) {
   Editor e;
   e.env["KT_RECOVERY_DIR"] = e.path("recovered").string();

@@ -1,7 +1,7 @@
 // The speaker in window mode without a window, as the player uses it: SDL's
 // disk audio driver stands in for a sound card and records what was queued.
-// It is told to take its buffers a little slower than real time, as a sound
-// card may, so that the queue stays full and the last tone must be drained.
+// It is told to take its buffers (1024 samples, 21.3 ms) a little slower
+// than real time, as a sound card may, so that the queue stays full and the last tone must be drained.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ kttest::RunResult runTones(const std::map<std::string, std::string>& env) {
 TEST(WindowAudio, TonesPlayInFullAtTheirPitch) {
   kttest::TempDir dir;
   const auto raw = dir / "device.raw";
-  const kttest::RunResult r = runTones({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}, {"SDL_DISKAUDIODELAY", "11"}});
+  const kttest::RunResult r = runTones({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}, {"SDL_DISKAUDIODELAY", "22"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("no audio device"), std::string::npos) << r.err;
 

@@ -49,6 +49,38 @@ TEST(WindowRules, SharpScalingFillsTheLargestFourByThreeRectangle) {
   }
 }
 
+TEST(WindowRules, SharpScalingBlendsOnlyWhereTwoScreenPixelsMeet) {
+  // A whole-number size is the plain enlargement: no blending at all.
+  for (const int scale : {1, 2, 3}) {
+    const auto taps = kt::sharpTaps(640 * scale, 640, scale);
+    ASSERT_EQ(taps.size(), 640u * scale);
+    for (int i = 0; i < 640 * scale; ++i) {
+      EXPECT_EQ(taps[i].first, i / scale) << scale << ": " << i;
+      EXPECT_EQ(taps[i].weight, 0) << scale << ": " << i;
+    }
+  }
+  struct Size {
+    int out, screen, prescale;
+  };
+  for (const Size& c : {Size{933, 640, 2}, Size{700, 480, 2}, Size{1600, 640, 3}, Size{2160, 480, 5}}) {
+    const auto taps = kt::sharpTaps(c.out, c.screen, c.prescale);
+    int blended = 0, previous = 0;
+    for (const kt::SharpTap& t : taps) {
+      EXPECT_TRUE(t.second == t.first || t.second == t.first + 1);
+      EXPECT_GE(t.first, previous);
+      EXPECT_LT(t.second, c.screen);
+      EXPECT_LT(t.weight, 256);
+      if (t.weight) ++blended;
+      previous = t.first;
+    }
+    EXPECT_EQ(taps.front().first, 0);
+    EXPECT_EQ(taps.back().second, c.screen - 1);
+    // Sharp, not blurred: one output pixel in each screen pixel's width at most is blended.
+    EXPECT_LE(blended, c.screen) << c.out;
+    EXPECT_GT(blended, 0) << c.out;
+  }
+}
+
 TEST(WindowRules, TheDirtyBandSpansTheChangedRowsAndColumns) {
   static kt::ScreenPixels shown = {}, now = {};
   EXPECT_TRUE(kt::dirtyBand(now, shown).empty());
