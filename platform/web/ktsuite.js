@@ -28,6 +28,7 @@
     tuneplay: 'El reproductor: toca por el altavoz las melodías que se le nombran.',
   };
   const TEST_PROGRAMS = ['keyprobe'];  // part of the site for the tests only
+  const SILENT_PROGRAMS = ['paint', 'keyprobe'];  // no sound: the page opens no audio for them
 
   const params = new URLSearchParams(location.search);
   const app = params.get('app');
@@ -211,7 +212,7 @@
     sound(samples, restart) { playSamples(samples, restart); },
     soundQueued() { return soundQueued(); },
     soundLeftMs() { return soundLeftMs(); },
-    playsSound() { return soundLogWanted || typeof AudioContext !== 'undefined'; },
+    playsSound() { return soundLogWanted || audioCtx !== null; },
     ended(status) { programEnded(status); },
   };
 
@@ -565,7 +566,7 @@
       notice(melody.error + ' No se ha guardado nada.');
       return;
     }
-    setUpAudio();
+    if (!SILENT_PROGRAMS.includes(app)) setUpAudio();
     // An ExitStatus from a resumed stack is the program's own end, already told.
     const isExit = (e) => e && (e.name === 'ExitStatus' || e instanceof (window.ExitStatus || Error) && 'status' in e);
     window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
