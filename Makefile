@@ -80,13 +80,14 @@ package: programs deps-package
 
 # The three programs in WebAssembly, as a static site in $(WEB_BUILD)/site/.
 # NODE_PATH: em++ needs Debian's acorn even when another node is first on PATH.
+# -Oz: the download is what a first visit waits for, and the programs are not CPU-bound.
 WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 web: deps
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
-	  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O2 -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" \
+	  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "The site is in $(WEB_BUILD)/site/"
 

@@ -21,6 +21,9 @@ target_link_options(kt_platform PUBLIC
   # sixth of the wasm. The C library's __ functions must stay: fsync's
   # wrapper of fd_sync is one.
   "-sASYNCIFY_REMOVE=['std::*','*printf*']"
+  # The download is what a first visit waits for: emmalloc is a sixth of
+  # dlmalloc's size, and the programs allocate little.
+  -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain']"
   "-sEXPORTED_FUNCTIONS=['_main','_kt_browser_keys_waiting','_kt_browser_screen_png','_malloc','_free']"
