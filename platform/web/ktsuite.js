@@ -34,6 +34,34 @@
   const app = params.get('app');
   const soundLogWanted = params.get('soundlog') === '1';
   const $ = (id) => document.getElementById(id);
+  const runnable = app && (app in PROGRAMS || TEST_PROGRAMS.includes(app)) && typeof WebAssembly === 'object';
+
+  // A first visit waits on the network: the program's script, its wasm and
+  // the demo melody are asked for at once, side by side, before the page is
+  // set up. (The melody is used only if the files have never had it.)
+  const early = {};
+  if (runnable) {
+    const preload = document.createElement('link');
+    preload.rel = 'preload';
+    preload.as = 'script';
+    preload.href = app + '.js';
+    document.head.appendChild(preload);
+    const wasm = fetch(app + '.wasm', {credentials: 'same-origin'});
+    // Compiled as it arrives, while the page sets up and the script loads.
+    early.module = typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(wasm) : Promise.reject(new Error('no streaming'));
+    early.module.catch(() => {});
+    early.demo = fetch('KTDEMO.SND').then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null);
+  }
+
+  // The service worker's first install fetches the whole site: not before
+  // the program has shown its first frame (or could not start).
+  let workerAsked = false;
+  function registerWorker() {
+    if (workerAsked) return;
+    workerAsked = true;
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
 
   // --- window.ktsuite ------------------------------------------------------------
 
@@ -158,6 +186,7 @@
     for (let y = b.top; y <= b.bottom; ++y)
       for (let i = y * W + b.left, end = y * W + b.right; i <= end; ++i) image32[i] = palette32[fb[i] & 15];
     ctx2d.putImageData(image, 0, 0, b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1);
+    registerWorker();
   }
 
   function wantFrame() {
@@ -382,7 +411,7 @@
       if (!exists(DIR)) FS.mkdir(DIR);
       // The demo melody only on the first visit; one that can't be fetched is tried next time.
       const demo = exists(SEEDED) ? Promise.resolve(null)
-        : fetch('KTDEMO.SND').then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null);
+        : early.demo || fetch('KTDEMO.SND').then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null);
       demo.then((bytes) => filesMounted(args, melody, bytes));
     });
   }
@@ -538,6 +567,7 @@
     $('ended-text').textContent = app + ' ha terminado (estado de salida ' + status + ').';
     $('ended').hidden = false;
     refreshPanel();
+    registerWorker();
   }
 
   function consoleLine(text) {
@@ -564,6 +594,7 @@
     const melody = melodyInLink(args);
     if (melody && melody.error) {
       notice(melody.error + ' No se ha guardado nada.');
+      registerWorker();
       return;
     }
     if (!SILENT_PROGRAMS.includes(app)) setUpAudio();
@@ -586,6 +617,18 @@
       onAbort(what) {
         notice('El programa se ha detenido por un error: ' + what);
         ktsuite.state = 'ended';
+        registerWorker();
+      },
+      // The wasm compiled from the start; from its bytes where the server
+      // does not say application/wasm.
+      instantiateWasm(imports, receive) {
+        const fromBuffer = () => fetch(app + '.wasm', {credentials: 'same-origin'})
+          .then((r) => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
+          .then((bytes) => WebAssembly.compile(bytes));
+        early.module.catch(fromBuffer)
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((e) => Module.onAbort('no se pudo cargar ' + app + '.wasm: ' + e));
+        return {};
       },
     };
     const script = document.createElement('script');
@@ -597,7 +640,7 @@
   function start() {
     // A link that differs only after the # does not load the page again by itself.
     window.addEventListener('hashchange', () => location.reload());
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+    if (!runnable) registerWorker();
     if (!app) {
       showLanding();
       return;
