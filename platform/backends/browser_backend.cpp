@@ -20,6 +20,7 @@
 #include "platform/backends/browser_audio.h"
 #include "platform/backends/browser_keys.h"
 #include "platform/dirty_band.h"
+#include "platform/ega_palette.h"
 #include "platform/key_ring.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
@@ -27,7 +28,7 @@
 
 extern "C" {
 // In browser_library.js.
-void kt_page_open_screen(const uint8_t* pixels);
+void kt_page_open_screen(const uint8_t* pixels, const uint32_t* rgba);
 void kt_page_close_screen();
 void kt_page_present(int top, int bottom, int left, int right);
 void kt_page_sleep(double untilMs, int flags);
@@ -69,6 +70,9 @@ class BrowserBackend final : public Backend {
   bool dirty_ = false;
   bool wholeScreen_ = true;  // the page shows nothing of the framebuffer yet
   ScreenPixels shown_ = {};  // what the page was last asked to show
+  // shown_ in the canvas's RGBA, which the page puts on the canvas as it is.
+  std::vector<uint32_t> rgba_ = std::vector<uint32_t>(raster::kWidth * raster::kHeight, 0xFF000000u);
+  uint32_t colours_[16] = {};
   BrowserAudio audio_;
   bool lastWasTest_ = false;
   bool drawnSinceTest_ = false;
@@ -88,6 +92,8 @@ BrowserBackend::BrowserBackend() {
   // graphics reads keys as well.
   emscripten_set_keydown_callback("#screen", this, false, onKeyDown);
   lastYield_ = emscripten_get_now();
+  for (int i = 0; i < 16; ++i)  // R, G, B, A in memory: wasm is little-endian
+    colours_[i] = kEgaPalette[i][0] | kEgaPalette[i][1] << 8 | kEgaPalette[i][2] << 16 | 0xFFu << 24;
 }
 
 EM_BOOL BrowserBackend::onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
@@ -107,7 +113,7 @@ EM_BOOL BrowserBackend::onKeyDown(int, const EmscriptenKeyboardEvent* e, void* s
 }
 
 bool BrowserBackend::openScreen(std::string&) {
-  kt_page_open_screen(&screen().pixels[0][0]);
+  kt_page_open_screen(&screen().pixels[0][0], rgba_.data());
   dirty_ = wholeScreen_ = true;  // the first blocking call shows the screen
   return true;
 }
@@ -117,7 +123,8 @@ void BrowserBackend::closeScreen() {
   dirty_ = false;
 }
 
-// The page draws the band that changed at its next animation frame.
+// The page draws the band that changed at its next animation frame. Its
+// colours are made here, in one pass with the copy.
 void BrowserBackend::showDrawing() {
   if (!dirty_) return;
   dirty_ = false;
@@ -125,8 +132,13 @@ void BrowserBackend::showDrawing() {
   const DirtyBand band = wholeScreen_ ? kWholeScreen : dirtyBand(fb, shown_);
   wholeScreen_ = false;
   if (band.empty()) return;
-  for (int y = band.top; y <= band.bottom; ++y)
-    std::memcpy(shown_[y] + band.left, fb[y] + band.left, static_cast<size_t>(band.right - band.left + 1));
+  for (int y = band.top; y <= band.bottom; ++y) {
+    uint32_t* out = &rgba_[static_cast<size_t>(y) * raster::kWidth];
+    for (int x = band.left; x <= band.right; ++x) {
+      shown_[y][x] = fb[y][x];
+      out[x] = colours_[fb[y][x] & 15];
+    }
+  }
   kt_page_present(band.top, band.bottom, band.left, band.right);
 }
 

@@ -1,7 +1,7 @@
 // The browser backend's calls into the page. The page script (ktsuite.js)
 // defines window.ktPage before the program starts; these only forward.
 mergeInto(LibraryManager.library, {
-  kt_page_open_screen: function(pixels) { ktPage.openScreen(pixels); },
+  kt_page_open_screen: function(pixels, rgba) { ktPage.openScreen(pixels, rgba); },
   kt_page_close_screen: function() { ktPage.closeScreen(); },
   kt_page_present: function(top, bottom, left, right) { ktPage.requestPresent(top, bottom, left, right); },
   // Sleeps until performance.now() reaches untilMs; flags 1: a key ends it

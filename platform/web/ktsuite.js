@@ -13,11 +13,6 @@
   // Beyond the pacing rule's own lead: the timers that hand samples over come
   // late on a busy machine. Each time the player ran dry it grows, up to a limit.
   const AUDIO_MARGIN_FIRST = RATE * 30 / 1000, AUDIO_MARGIN_MAX = RATE * 250 / 1000;
-  const PALETTE = [
-    [0x00, 0x00, 0x00], [0x00, 0x00, 0xAA], [0x00, 0xAA, 0x00], [0x00, 0xAA, 0xAA],
-    [0xAA, 0x00, 0x00], [0xAA, 0x00, 0xAA], [0xAA, 0x55, 0x00], [0xAA, 0xAA, 0xAA],
-    [0x55, 0x55, 0x55], [0x55, 0x55, 0xFF], [0x55, 0xFF, 0x55], [0x55, 0xFF, 0xFF],
-    [0xFF, 0x55, 0x55], [0xFF, 0x55, 0xFF], [0xFF, 0xFF, 0x55], [0xFF, 0xFF, 0xFF]];
   // Code page 437 above 127, for showing the printout.
   const CP437_HIGH =
     'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
@@ -150,7 +145,9 @@
 
   // --- the screen -----------------------------------------------------------------
 
-  let canvas, ctx2d, image, image32, palette32;
+  let canvas, ctx2d;
+  let rgbaPtr = 0;     // the screen in RGBA, kept by the program beside its framebuffer
+  let image = null;    // an ImageData over it, made again when the memory grows
   let band = null;  // {top, bottom, left, right} to draw at the next frame
   let framePending = false;
   let sleeper = null;  // the program's current sleep: {flags, wakeUp, timer, done}
@@ -158,11 +155,6 @@
   function setUpCanvas() {
     canvas = $('screen');
     ctx2d = canvas.getContext('2d', {alpha: false});
-    image = ctx2d.createImageData(W, H);
-    image32 = new Uint32Array(image.data.buffer);
-    const little = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
-    palette32 = new Uint32Array(PALETTE.map(([r, g, b]) =>
-      little ? ((0xFF << 24) | (b << 16) | (g << 8) | r) >>> 0 : ((r << 24) | (g << 16) | (b << 8) | 0xFF) >>> 0));
     ctx2d.fillStyle = '#000';
     ctx2d.fillRect(0, 0, W, H);
     fitCanvas();
@@ -181,10 +173,9 @@
   }
 
   function draw(b) {
-    if (!screenPtr) return;
-    const fb = Module.HEAPU8.subarray(screenPtr, screenPtr + W * H);
-    for (let y = b.top; y <= b.bottom; ++y)
-      for (let i = y * W + b.left, end = y * W + b.right; i <= end; ++i) image32[i] = palette32[fb[i] & 15];
+    if (!rgbaPtr) return;
+    if (!image || image.data.buffer !== Module.HEAPU8.buffer)
+      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, rgbaPtr, W * H * 4), W, H);
     ctx2d.putImageData(image, 0, 0, b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1);
     registerWorker();
   }
@@ -218,7 +209,7 @@
   }
 
   window.ktPage = {
-    openScreen(ptr) { screenPtr = ptr; },
+    openScreen(ptr, rgba) { screenPtr = ptr; rgbaPtr = rgba; },
     closeScreen() {},
     requestPresent(top, bottom, left, right) {
       band = band ? {top: Math.min(top, band.top), bottom: Math.max(bottom, band.bottom),
