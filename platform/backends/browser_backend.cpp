@@ -132,11 +132,24 @@ void BrowserBackend::showDrawing() {
   const DirtyBand band = wholeScreen_ ? kWholeScreen : dirtyBand(fb, shown_);
   wholeScreen_ = false;
   if (band.empty()) return;
+  // Most of a band is as it was: eight pixels at a time are compared, and
+  // only those that differ get their colours made again.
   for (int y = band.top; y <= band.bottom; ++y) {
+    const uint8_t* in = fb[y];
+    uint8_t* was = shown_[y];
     uint32_t* out = &rgba_[static_cast<size_t>(y) * raster::kWidth];
-    for (int x = band.left; x <= band.right; ++x) {
-      shown_[y][x] = fb[y][x];
-      out[x] = colours_[fb[y][x] & 15];
+    int x = band.left;
+    for (; x + 8 <= band.right + 1; x += 8) {
+      uint64_t now, before;
+      std::memcpy(&now, in + x, 8);
+      std::memcpy(&before, was + x, 8);
+      if (now == before) continue;
+      std::memcpy(was + x, in + x, 8);
+      for (int i = x; i < x + 8; ++i) out[i] = colours_[in[i] & 15];
+    }
+    for (; x <= band.right; ++x) {
+      was[x] = in[x];
+      out[x] = colours_[in[x] & 15];
     }
   }
   kt_page_present(band.top, band.bottom, band.left, band.right);
