@@ -18,9 +18,10 @@ target_link_options(kt_platform PUBLIC
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['kt_page_sleep']"
   # The standard library and printf never sleep (no callbacks into the
   # programs pass through them), so Asyncify need not instrument them: a
-  # sixth of the wasm. The C library's __ functions must stay: fsync's
-  # wrapper of fd_sync is one.
-  "-sASYNCIFY_REMOVE=['std::*','*printf*']"
+  # sixth of the wasm. Nor do scanf, the stdio writers and closers (their
+  # indirect calls reach only fd_write, fd_read, fd_seek and fd_close), the
+  # C++ runtime's casts and operator new. fsync must stay: it calls fd_sync.
+  "-sASYNCIFY_REMOVE=['std::*','*printf*','__cxxabiv1::*','*scanf*','__floatscan','scanexp','__shgetc','strtox*','__toread','__overflow*','__fwritex','fwrite','fputs','fflush','fclose','out','pad','fmt_fp','operator new*']"
   # The download is what a first visit waits for: emmalloc is a sixth of
   # dlmalloc's size, and the programs allocate little.
   -sMALLOC=emmalloc
