@@ -14,31 +14,34 @@ EDITS = ["Right*3", "Up*2"]  # an edit that makes no sound, so the only tone is 
 DB_NAME, DB_STORE = "/kt", "FILE_DATA"  # where emscripten's IDBFS keeps the mount at /kt
 STORED_PATH = "/kt/files/" + DEMO
 
-# Every syncfs of the mount to IndexedDB calls back with an error, as when the
-# quota is full or the user has cleared the site's storage; the real one is
-# kept to be put back.
-BREAK_SYNCFS = """(() => {
+# From its n-th call on, every syncfs of the mount to IndexedDB calls back
+# with an error, as when the quota is full or the user has cleared the site's
+# storage; the real one is kept to be put back.
+BREAK_SYNCFS = """((failFrom) => {
     window.ktTestSyncfs = IDBFS.syncfs;
     window.ktTestRefused = 0;
+    let calls = 0;
     IDBFS.syncfs = (mount, populate, callback) => {
+        if (++calls < failFrom) return window.ktTestSyncfs(mount, populate, callback);
         window.ktTestRefused++;
         setTimeout(() => callback(new Error('IndexedDB refused the write')), 0);
     };
     return true;
-})()"""
+})(%d)"""
 MEND_SYNCFS = "(() => { IDBFS.syncfs = window.ktTestSyncfs; return true; })()"
 
-# The file's bytes as IndexedDB holds them, not the page's copy in memory.
-STORED = """new Promise((resolve, reject) => {
+# A request on the store IndexedDB keeps the mount in, not the page's copy in memory.
+STORE_REQUEST = """new Promise((resolve, reject) => {
     const open = indexedDB.open(%r);
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
-        const get = open.result.transaction(%r).objectStore(%r).get(%r);
-        get.onerror = () => reject(get.error);
-        get.onsuccess = () => { open.result.close();
-            resolve(get.result ? new Uint8Array(get.result.contents) : null); };
+        const request = open.result.transaction(%r).objectStore(%r).%%s;
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => { open.result.close(); resolve(request.result); };
     };
-})""" % (DB_NAME, DB_STORE, DB_STORE, STORED_PATH)
+})""" % (DB_NAME, DB_STORE, DB_STORE)
+STORED = "%s.then(r => r ? new Uint8Array(r.contents) : null)" % (STORE_REQUEST % ("get(%r)" % STORED_PATH))
+STORED_NAMES = "%s.then(keys => keys.map(String).sort())" % (STORE_REQUEST % "getAllKeys()")
 
 
 def demo_bytes():
@@ -77,6 +80,17 @@ class FailedSave(unittest.TestCase):
         self.assertTrue(got == want, what + ": " + web_case.describe_screen_difference(got, want))
 
     def test_a_save_indexeddb_refuses_fails_and_the_editor_goes_on(self):
+        self.check_refused_save(fail_from=1)
+
+    # A save syncs twice: for the temporary file, then for the directory after
+    # the rename. When only the second is refused, IndexedDB keeps the earlier
+    # file (and the temporary one), yet the save counts as done: the platform
+    # takes a failed directory flush for a file already in place. Known gap.
+    @unittest.expectedFailure
+    def test_a_save_whose_rename_indexeddb_refuses_fails_too(self):
+        self.check_refused_save(fail_from=2)
+
+    def check_refused_save(self, fail_from):
         demo = demo_bytes()
         failed_px, failed_file, failed_sound = native_save(demo, "commit")
         saved_px, saved_file, _ = native_save(demo, None)
@@ -88,8 +102,8 @@ class FailedSave(unittest.TestCase):
         url = web_case.query("tunedit", args="DEMO", soundlog=True)
         self.assertEqual(self.web.open(url), "running")
         self.assertEqual(self.web.page.evaluate_bytes(STORED), demo, "IndexedDB does not hold the demo")
-        files_before = self.web.files()
-        self.assertTrue(self.web.page.evaluate(BREAK_SYNCFS))
+        names_before = self.web.page.evaluate(STORED_NAMES)
+        self.assertTrue(self.web.page.evaluate(BREAK_SYNCFS % fail_from))
         self.web.type(EDITS + ["q"])
         self.assert_screen(failed_px, "after the refused save")
         self.assertGreater(self.web.page.evaluate("window.ktTestRefused"), 0,
@@ -106,11 +120,12 @@ class FailedSave(unittest.TestCase):
         self.web.type(["q"])
         self.assert_screen(saved_px, "after the save that IndexedDB took")
         self.assertEqual(self.web.page.evaluate_bytes(STORED), saved_file)
+        self.assertEqual(self.web.page.evaluate(STORED_NAMES), names_before,
+                         "the saves left files behind in IndexedDB")
         self.assertEqual(self.web.state(), "running")
 
         self.assertEqual(self.web.open(url), "running")
         self.assertEqual(self.web.read_file(DEMO), saved_file, "the saved melody is gone after a reload")
-        self.assertEqual(self.web.files(), files_before, "the saves left files behind")
 
 
 if __name__ == "__main__":
