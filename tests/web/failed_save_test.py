@@ -83,10 +83,8 @@ class FailedSave(unittest.TestCase):
         self.check_refused_save(fail_from=1)
 
     # A save syncs twice: for the temporary file, then for the directory after
-    # the rename. When only the second is refused, IndexedDB keeps the earlier
-    # file (and the temporary one), yet the save counts as done: the platform
-    # takes a failed directory flush for a file already in place. Known gap.
-    @unittest.expectedFailure
+    # the rename. When only the second is refused, IndexedDB still holds the
+    # earlier file, so that save has failed too.
     def test_a_save_whose_rename_indexeddb_refuses_fails_too(self):
         self.check_refused_save(fail_from=2)
 
