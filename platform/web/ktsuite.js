@@ -28,6 +28,7 @@
     tuneplay: 'El reproductor: toca por el altavoz las melodías que se le nombran.',
   };
   const TEST_PROGRAMS = ['keyprobe'];  // part of the site for the tests only
+  const SILENT_PROGRAMS = ['paint', 'keyprobe'];  // no sound: the page opens no audio for them
 
   const params = new URLSearchParams(location.search);
   const app = params.get('app');
@@ -211,7 +212,7 @@
     sound(samples, restart) { playSamples(samples, restart); },
     soundQueued() { return soundQueued(); },
     soundLeftMs() { return soundLeftMs(); },
-    playsSound() { return soundLogWanted || typeof AudioContext !== 'undefined'; },
+    playsSound() { return soundLogWanted || audioCtx !== null; },
     ended(status) { programEnded(status); },
   };
 
@@ -477,22 +478,25 @@
     }
   }
 
+  // Stores melodies from the user's disk under their own names; says in one
+  // notice what became of each.
   function takeUploads(fileList) {
+    const told = [];
+    const tell = (text) => { told.push(text); notice(told.join(' ')); };
     for (const f of fileList) {
       if (!/^KT[^/]*\.SND$/i.test(f.name)) {
-        notice(f.name + ': sólo se guardan melodías KT*.SND.');
+        tell(f.name + ': sólo se guardan melodías KT*.SND.');
         continue;
       }
       f.arrayBuffer().then((buf) => {
         const bytes = new Uint8Array(buf);
         if (bytes.length % 8 !== 0) {
-          notice(f.name + ': no es una melodía (' + bytes.length + ' bytes no son registros de 8 bytes).');
+          tell(f.name + ': no es una melodía (' + bytes.length + ' bytes no son registros de 8 bytes).');
           return;
         }
-        const name = f.name.toUpperCase();
-        if (exists(DIR + '/' + name) && !confirm('¿Cambiar ' + name + ' por el fichero de tu disco?')) return;
-        ktsuite.writeFile(name, bytes).then(() => notice(name + ' guardado.'),
-          (e) => notice(name + ': no se pudo guardar: ' + e));
+        if (exists(DIR + '/' + f.name) && !confirm('¿Cambiar ' + f.name + ' por el fichero de tu disco?')) return;
+        ktsuite.writeFile(f.name, bytes).then(() => tell(f.name + ' guardado.'),
+          (e) => tell(f.name + ': no se pudo guardar: ' + e));
       });
     }
   }
@@ -562,7 +566,7 @@
       notice(melody.error + ' No se ha guardado nada.');
       return;
     }
-    setUpAudio();
+    if (!SILENT_PROGRAMS.includes(app)) setUpAudio();
     // An ExitStatus from a resumed stack is the program's own end, already told.
     const isExit = (e) => e && (e.name === 'ExitStatus' || e instanceof (window.ExitStatus || Error) && 'status' in e);
     window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
