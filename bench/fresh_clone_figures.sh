@@ -8,7 +8,14 @@ what=${1:-both}
 ref=${2:-HEAD}
 src=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d /tmp/ktsuite-fresh.XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+started=()  # what this script started, ended on the way out
+finish() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -z "${make_pid:-}" ] || kill -- "-$make_pid" 2>/dev/null || true  # make run's whole session
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap finish EXIT
 git clone -q "$src" "$scratch/ktsuite"
 cd "$scratch/ktsuite"
 git checkout -q "$(git -C "$src" rev-parse "$ref")"
@@ -19,18 +26,31 @@ seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
 if [ "$what" != test ]; then
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
   xvfb=$!
+  started+=("$xvfb")
   until [ -s "$scratch/display" ]; do sleep 0.05; done
   export DISPLAY=":$(head -1 "$scratch/display")"
   evilwm >/dev/null 2>&1 &
   wm=$!
+  started+=("$wm")
   start=$(now)
-  /usr/bin/time -f '%U %S' -o "$scratch/run.cpu" make run >"$scratch/run.log" 2>&1 &
+  setsid /usr/bin/time -f '%U %S' -o "$scratch/run.cpu" make run >"$scratch/run.log" 2>&1 &
   make_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^paint$' | head -1)
+  # A search can fail while windows come and go; ask again until paint's is there.
+  window=""
+  until [ -n "$window" ]; do
+    if ! kill -0 "$make_pid" 2>/dev/null; then
+      echo "make run ended before paint's window came:" >&2
+      tail -20 "$scratch/run.log" >&2
+      exit 1
+    fi
+    sleep 0.05
+    window=$(xdotool search --onlyvisible --name '^paint$' 2>/dev/null | head -1) || window=""
+  done
   end=$(now)
   # Ending paint ends make run, and time then reports the CPU the build took.
   kill "$(xdotool getwindowpid "$window")"
   wait "$make_pid" 2>/dev/null || true
+  make_pid=""
   cpu=$(tail -1 "$scratch/run.cpu" | awk '{ printf "%.0f", $1 + $2 }')
   echo "make run to the first window: $(seconds "$start" "$end") s, $cpu s of CPU (load $(cut -d' ' -f1 /proc/loadavg))"
   kill "$wm" 2>/dev/null || true

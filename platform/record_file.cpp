@@ -21,6 +21,12 @@ namespace kt {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kDirectoryFlushStores = true;
+#else
+constexpr bool kDirectoryFlushStores = false;
+#endif
+
 std::vector<std::string> g_unfinished;  // temporary files not yet committed
 
 IoError failure(int code, const std::string& name, const std::string& what) {
@@ -204,8 +210,11 @@ IoError commitRecordFile(RecordWriter& file) {
   }
   forget(file.tempName);
   file.tempName.clear();
-  // Flushing the directory makes the rename durable. The new file is in
-  // place already, so a failure here is no failed save: it is only told.
+  // Flushing the directory makes the rename durable. On a disk the new file
+  // is in place already, so a failure here is no failed save: it is only
+  // told. In the browser the flush is what carries the rename into the
+  // browser's storage, and until it succeeds a reload finds the earlier
+  // file: there it fails the save.
   const int dir = ::open(directoryOf(file.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     int rc = ::fsync(dir);
@@ -215,8 +224,10 @@ IoError commitRecordFile(RecordWriter& file) {
       e = f.code;
     }
     ::close(dir);
-    if (rc != 0 && e != EINVAL)
+    if (rc != 0 && e != EINVAL) {
+      if (kDirectoryFlushStores) return failure(e, file.name, "can't store the renamed file");
       std::fprintf(stderr, "%s: saved, but flushing its directory failed: %s\n", file.name.c_str(), std::strerror(e));
+    }
   }
   return {};
 }

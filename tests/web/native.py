@@ -12,7 +12,7 @@ class NativeRun:
     """One headless run of a built program in a scratch directory of its own."""
 
     def __init__(self, build_dir, program, tokens, args=(), seed=None, files=None,
-                 snap=True, sound_wav=False, timeout=60):
+                 snap=True, sound_wav=False, fault=None, timeout=60):
         self.dir = tempfile.mkdtemp(prefix="kt-native-")
         for name, data in (files or {}).items():
             with open(os.path.join(self.dir, name), "wb") as f:
@@ -24,6 +24,8 @@ class NativeRun:
                "KT_PRINTER": os.path.join(self.dir, "printed.out")}
         if seed is not None:
             env["KT_SEED"] = str(seed)
+        if fault:
+            env["KT_FAULT"] = fault
         if sound_wav:
             env["KT_SOUND_WAV"] = os.path.join(self.dir, "sound.wav")
         exe = os.path.join(build_dir, program, program)

@@ -18,6 +18,11 @@ class Offline(unittest.TestCase):
 
     def test_every_program_runs_from_the_cache_with_no_network(self):
         self.assertEqual(self.web.open(web_case.query(), until=["landing"]), "landing")
+        # The landing page shows the cards alone, not the program's canvas and panel.
+        shown = self.web.page.evaluate(
+            "['landing', 'program'].map(id => getComputedStyle(document.getElementById(id)).display)")
+        self.assertNotEqual(shown[0], "none")
+        self.assertEqual(shown[1], "none")
         self.web.page.wait_for(
             "navigator.serviceWorker.ready.then(r => !!r.active && r.active.state === 'activated')",
             timeout=30, what="an active service worker")

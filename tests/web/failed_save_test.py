@@ -1,0 +1,130 @@
+"""A save in the page that can't reach IndexedDB takes the editor's failed-save
+path: the native run's "No se pudo grabar" screen and beep, the stored file
+left as it was, and the editor going on, so that the next save, once
+IndexedDB takes it, stores the new bytes."""
+import os
+import unittest
+
+import native
+import sound_segments
+import web_case
+
+DEMO = "KTDEMO.SND"
+EDITS = ["Right*3", "Up*2"]  # an edit that makes no sound, so the only tone is the beep
+DB_NAME, DB_STORE = "/kt", "FILE_DATA"  # where emscripten's IDBFS keeps the mount at /kt
+STORED_PATH = "/kt/files/" + DEMO
+
+# From its n-th call on, every syncfs of the mount to IndexedDB calls back
+# with an error, as when the quota is full or the user has cleared the site's
+# storage; the real one is kept to be put back.
+BREAK_SYNCFS = """((failFrom) => {
+    window.ktTestSyncfs = IDBFS.syncfs;
+    window.ktTestRefused = 0;
+    let calls = 0;
+    IDBFS.syncfs = (mount, populate, callback) => {
+        if (++calls < failFrom) return window.ktTestSyncfs(mount, populate, callback);
+        window.ktTestRefused++;
+        setTimeout(() => callback(new Error('IndexedDB refused the write')), 0);
+    };
+    return true;
+})(%d)"""
+MEND_SYNCFS = "(() => { IDBFS.syncfs = window.ktTestSyncfs; return true; })()"
+
+# A request on the store IndexedDB keeps the mount in, not the page's copy in memory.
+STORE_REQUEST = """new Promise((resolve, reject) => {
+    const open = indexedDB.open(%r);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+        const request = open.result.transaction(%r).objectStore(%r).%%s;
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => { open.result.close(); resolve(request.result); };
+    };
+})""" % (DB_NAME, DB_STORE, DB_STORE)
+STORED = "%s.then(r => r ? new Uint8Array(r.contents) : null)" % (STORE_REQUEST % ("get(%r)" % STORED_PATH))
+STORED_NAMES = "%s.then(keys => keys.map(String).sort())" % (STORE_REQUEST % "getAllKeys()")
+
+
+def demo_bytes():
+    with open(os.path.join(web_case.SOURCE_DIR, "examples", DEMO), "rb") as f:
+        return f.read()
+
+
+def native_save(demo, fault):
+    """The native run of the edits and a save: (screen, saved bytes, sound)."""
+    run = native.NativeRun(web_case.BUILD_DIR, "tunedit", EDITS + ["q"], args=["DEMO"],
+                           files={DEMO: demo}, fault=fault, sound_wav=True)
+    try:
+        assert run.status == 3, run.stderr
+        return run.screen()[0], run.read(DEMO), run.sound()
+    finally:
+        run.close()
+
+
+def trimmed(raw):
+    """Sample bytes without the silence before and after the sound."""
+    s = sound_segments.samples(raw)
+    loud = [i for i, v in enumerate(s) if v]
+    return s[loud[0]:loud[-1] + 1].tobytes() if loud else b""
+
+
+class FailedSave(unittest.TestCase):
+    def setUp(self):
+        self.web = web_case.WebPage()
+
+    def tearDown(self):
+        self.web.close()
+
+    def assert_screen(self, want, what):
+        self.web.settle()
+        got = self.web.screen()
+        self.assertTrue(got == want, what + ": " + web_case.describe_screen_difference(got, want))
+
+    def test_a_save_indexeddb_refuses_fails_and_the_editor_goes_on(self):
+        self.check_refused_save(fail_from=1)
+
+    # A save syncs twice: for the temporary file, then for the directory after
+    # the rename. When only the second is refused, IndexedDB still holds the
+    # earlier file, so that save has failed too.
+    def test_a_save_whose_rename_indexeddb_refuses_fails_too(self):
+        self.check_refused_save(fail_from=2)
+
+    def check_refused_save(self, fail_from):
+        demo = demo_bytes()
+        failed_px, failed_file, failed_sound = native_save(demo, "commit")
+        saved_px, saved_file, _ = native_save(demo, None)
+        self.assertEqual(failed_file, demo, "the native failed save changed the file")
+        self.assertNotEqual(saved_file, demo, "the edits should change the saved melody")
+        self.assertEqual([k for k, _, _ in sound_segments.measure(failed_sound)], ["tone"],
+                         "the native failed save should beep once")
+
+        url = web_case.query("tunedit", args="DEMO", soundlog=True)
+        self.assertEqual(self.web.open(url), "running")
+        self.assertEqual(self.web.page.evaluate_bytes(STORED), demo, "IndexedDB does not hold the demo")
+        names_before = self.web.page.evaluate(STORED_NAMES)
+        self.assertTrue(self.web.page.evaluate(BREAK_SYNCFS % fail_from))
+        self.web.type(EDITS + ["q"])
+        self.assert_screen(failed_px, "after the refused save")
+        self.assertGreater(self.web.page.evaluate("window.ktTestRefused"), 0,
+                           "the save never asked IndexedDB to store the file")
+        self.assertEqual(self.web.page.evaluate_bytes(STORED), demo,
+                         "IndexedDB no longer holds the earlier file")
+        sound = self.web.page.evaluate_bytes("ktsuite.sound()")
+        self.assertIsNotNone(sound, "ktsuite.sound() is null with soundlog=1")
+        self.assertEqual(trimmed(sound), trimmed(failed_sound),
+                         "the page's sound is not the native failed save's beep")
+
+        # Still editing: the same save, once IndexedDB takes it, goes through.
+        self.assertTrue(self.web.page.evaluate(MEND_SYNCFS))
+        self.web.type(["q"])
+        self.assert_screen(saved_px, "after the save that IndexedDB took")
+        self.assertEqual(self.web.page.evaluate_bytes(STORED), saved_file)
+        self.assertEqual(self.web.page.evaluate(STORED_NAMES), names_before,
+                         "the saves left files behind in IndexedDB")
+        self.assertEqual(self.web.state(), "running")
+
+        self.assertEqual(self.web.open(url), "running")
+        self.assertEqual(self.web.read_file(DEMO), saved_file, "the saved melody is gone after a reload")
+
+
+if __name__ == "__main__":
+    web_case.main()
