@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
 
 namespace kt {
 
@@ -23,19 +22,33 @@ bool parseUnsigned(const std::string& text, uint64_t max, uint64_t& value) {
   return true;
 }
 
+// Words split at white space as the C locale's isspace sees it (what a
+// stream's >> would do), without pulling iostreams into the browser build.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::vector<std::string> splitWords(const std::string& text) {
   std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) words.push_back(w);
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && isSpace(text[i])) ++i;
+    const size_t start = i;
+    while (i < text.size() && !isSpace(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
   return words;
 }
 
 }  // namespace
 
 std::string parseFaults(const std::string& text, Faults& f) {
-  std::string item;
-  std::istringstream in(text);
-  while (std::getline(in, item, ',')) {
+  // Items between commas, as getline would give them: an empty text has
+  // none, and a trailing comma adds no empty item.
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string item = text.substr(start, comma - start);
+    start = comma + 1;
     uint64_t n = 0;
     if (item == "create") {
       f.create = true;
