@@ -2,6 +2,8 @@
 // one writes a temporary file beside it; commit puts it in place atomically,
 // so a failure never harms the old file.
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,9 +141,16 @@ void closeRecordFile(RecordReader& file) {
 static std::string replacedFile(const std::string& name) {
   struct stat lst {};
   if (::lstat(name.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return name;
-  std::error_code ec;
-  const std::filesystem::path target = std::filesystem::weakly_canonical(name, ec);
-  return ec ? name : target.string();
+  char resolved[PATH_MAX];
+  if (::realpath(name.c_str(), resolved)) return resolved;
+  // A link to nothing yet: the file is made in the link's place, named
+  // through its folder's real path.
+  if (errno != ENOENT && errno != ENOTDIR) return name;
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return name;
+  if (!::realpath(directoryOf(name).c_str(), resolved)) return name;
+  const std::string folder = resolved;
+  return (folder == "/" ? "" : folder) + name.substr(slash);
 }
 
 IoError createRecordFile(const std::string& name, RecordWriter& file) {
