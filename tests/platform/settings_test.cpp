@@ -45,6 +45,30 @@ TEST(Settings, AcceptsGoodValues) {
   EXPECT_EQ(s.recoveryDir, "");
 }
 
+// The command's words part at any white space; a fault list may end in one comma.
+TEST(Settings, SplitsPrinterWordsAndFaultItems) {
+  const struct {
+    std::string printer;
+    std::vector<std::string> words;
+  } commands[] = {
+      {"|lp", {"lp"}},
+      {"| lp\t-o\n\v raw\f\r", {"lp", "-o", "raw"}},
+      {"|a\xa0" "b  c", {"a\xa0" "b", "c"}},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.printer);
+    kt::Settings s;
+    ASSERT_EQ(parse({{"KT_PRINTER", c.printer}}, s), "");
+    EXPECT_EQ(s.printerCommand, c.words);
+  }
+  kt::Settings s;
+  ASSERT_EQ(parse({{"KT_FAULT", "print:7,"}}, s), "");
+  EXPECT_EQ(s.faults.print, 7);
+  EXPECT_FALSE(s.faults.create);
+  EXPECT_NE(parse({{"KT_FAULT", ",create"}}, s).find("KT_FAULT: unknown fault \"\""), std::string::npos);
+  EXPECT_NE(parse({{"KT_FAULT", "create,,"}}, s).find("unknown fault \"\""), std::string::npos);
+}
+
 TEST(Settings, RefusesUnusableValues) {
   const struct {
     std::map<std::string, std::string> env;
