@@ -33,9 +33,11 @@ std::string oneLine(const std::string& text) {
     else if (c == '\r') out += "\\r";
     else if (c == '\t') out += "\\t";
     else if (c < 0x20 || c == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
+      // By hand: snprintf would bring printf's floating point into the browser build.
+      static const char kDigits[] = "0123456789abcdef";
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
     } else out += static_cast<char>(c);
   }
   return out;
