@@ -1,5 +1,7 @@
 #include "platform/backends/browser_audio.h"
 
+#include "platform/speaker.h"
+
 extern "C" {
 // In browser_library.js.
 void kt_page_sound_log(const int16_t* samples, int count);
@@ -10,11 +12,7 @@ double kt_page_sound_left_ms();
 
 namespace kt {
 
-namespace {
-constexpr int kRate = 48000;
-}
-
-BrowserAudio::BrowserAudio() : pacing_(kRate) {}
+BrowserAudio::BrowserAudio() : pacing_(kSampleRate) {}
 
 void BrowserAudio::take(const std::vector<int16_t>& samples, bool restart) {
   if (samples.empty()) return;

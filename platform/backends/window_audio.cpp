@@ -1,26 +1,21 @@
 #include "platform/backends/window_audio.h"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "platform/backends/monotonic_clock.h"
 #include "platform/backends/quiet_stderr.h"
+#include "platform/speaker.h"
 
 namespace kt {
 
 namespace {
 
-constexpr int kAudioRate = 48000;
+constexpr int kAudioRate = kSampleRate;  // the speaker renders at this rate
 constexpr int64_t kStartLimitNs = 3'000'000'000;
-
-int64_t nowNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ void WindowAudio::openDevice() {
 void WindowAudio::awaitRunning() {
   const std::vector<int16_t> silence(kAudioRate / 10, 0);
   size_t given = 0;
-  const int64_t start = nowNs();
+  const int64_t start = monotonicNs();
   StreamStart watch(kAudioRate);
   for (;;) {
     size_t queued = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
@@ -95,7 +90,7 @@ void WindowAudio::awaitRunning() {
       given += silence.size();
       queued += silence.size();
     }
-    const int64_t ns = nowNs() - start;
+    const int64_t ns = monotonicNs() - start;
     if (watch.running(ns, given - queued)) break;
     if (ns > kStartLimitNs) break;  // a stream this slow is taken as it is
     SDL_Delay(1);

@@ -24,6 +24,7 @@
 #include "platform/settings.h"
 #include "platform/backends/window_audio.h"
 #include "platform/backends/window_keys.h"
+#include "platform/backends/monotonic_clock.h"
 #include "platform/backends/picture_file.h"
 #include "platform/backends/quiet_stderr.h"
 #include "platform/backends/window_present.h"
@@ -36,12 +37,6 @@ namespace kt {
 // --- the backend ------------------------------------------------------------------
 
 namespace {
-
-int64_t nowNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kClockSlack = 50 * kMs;  // a wait this late behind the clock restarts it
@@ -202,7 +197,7 @@ bool WindowBackend::openScreen(std::string& error) {
   SDL_StartTextInput();
   audio_.connect();
 
-  frameOrigin_ = nowNs();
+  frameOrigin_ = monotonicNs();
   lastPresentFrame_ = -1;
   presenter_.reset();
   dirty_ = true;  // the first blocking call shows the screen
@@ -229,7 +224,7 @@ void WindowBackend::screenChanged() {
   drawnSinceTest_ = true;
   dirty_ = true;
   if (!window_) return;
-  const int64_t now = nowNs();
+  const int64_t now = monotonicNs();
   if (drawStart_ < 0) {
     drawStart_ = now;
     return;
@@ -301,7 +296,7 @@ void setTitle(SDL_Window* window, const std::string& title) {
 void WindowBackend::showInTitle(const std::string& message) {
   if (!window_) return;
   setTitle(window_, name_ + " \u2014 " + message);
-  titleUntil_ = nowNs() + kTitleMessageNs;
+  titleUntil_ = monotonicNs() + kTitleMessageNs;
 }
 
 void WindowBackend::restoreTitleIfDue(int64_t now) {
@@ -346,7 +341,7 @@ void WindowBackend::pumpEvents() {
 
 // Sleeps until the deadline; with a window, an event ends the sleep early.
 void WindowBackend::sleepUntil(int64_t deadline) {
-  const int64_t left = deadline - nowNs();
+  const int64_t left = deadline - monotonicNs();
   if (left <= 0) return;
   if (window_ && left >= kMs) {
     SDL_Event e;
@@ -428,7 +423,7 @@ uint8_t WindowBackend::readByte() {
   lastWasTest_ = false;
   for (;;) {
     pumpEvents();
-    const int64_t now = nowNs();
+    const int64_t now = monotonicNs();
     presentIfDue(now);
     audio_.feed();
     if (keys_.size() > 0) {
@@ -457,11 +452,11 @@ bool WindowBackend::keyWaiting() {
   pumpEvents();
   if (window_ && keys_.size() == 0 && lastWasTest_ && drawnSinceTest_) {
     // A loop that only draws and tests keys runs at the display's rate.
-    const int64_t next = nextFrameStart(nowNs());
-    while (keys_.size() == 0 && nowNs() < next) sleepUntil(next);
+    const int64_t next = nextFrameStart(monotonicNs());
+    while (keys_.size() == 0 && monotonicNs() < next) sleepUntil(next);
     pumpEvents();
   }
-  presentIfDue(nowNs());
+  presentIfDue(monotonicNs());
   audio_.feed();
   lastWasTest_ = true;
   drawnSinceTest_ = false;
@@ -474,7 +469,7 @@ bool WindowBackend::keyWaiting() {
 void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   lastWasTest_ = false;
   audio_.take(samples);
-  int64_t now = nowNs();
+  int64_t now = monotonicNs();
   // The clock runs on from where the last wait ended, so the time spent
   // between waits does not add up over a melody; after a longer pause
   // (a key wait) it starts again from now.
@@ -483,7 +478,7 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   clockTarget_ += ms * kMs;
   for (;;) {
     pumpEvents();
-    now = nowNs();
+    now = monotonicNs();
     presentIfDue(now);
     audio_.feed();
     if (now >= clockTarget_) break;
