@@ -85,6 +85,9 @@ class TuneplayAudio : public testing::Test {
 // durations, give or take 2 %, plus what starting and ending cost (a run
 // with a single short note measures that).
 TEST_F(TuneplayAudio, TakesAsLongAsItsNotes) {
+#ifdef KT_SANITIZED
+  GTEST_SKIP() << "wall-clock timing under the sanitizers measures the sanitizers";
+#endif
   const Played blip = play(dir_.path(), "BLIP", {});
   ASSERT_EQ(blip.run.status, 0) << blip.run.err;
   const Played melody = play(dir_.path(), "E2E", {});
