@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keyscript.h"
+#include "platform/backends/headless/keyscript.h"
 
 namespace {
 

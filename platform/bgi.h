@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace bgi {
+#include "platform/graph_result.h"  // grOk, grNoInitGraph, grNotDetected, grError
 
-// Result codes of GraphResult.
-constexpr int grOk = 0;
-constexpr int grNoInitGraph = -1;
-constexpr int grNotDetected = -2;
-constexpr int grError = -11;
+namespace bgi {
 
 // Driver and mode numbers.
 constexpr int16_t Detect = 0;

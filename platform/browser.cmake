@@ -2,18 +2,16 @@
 # the SDL window, no libpng (a stored-deflate encoder writes the pictures),
 # no libsndfile; the headless backend stays.
 add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
-  png_stored.cpp
-  backends/browser_audio.cpp
-  backends/browser_backend.cpp
-  backends/browser_keys.cpp
-  backends/browser_png.cpp
-  backends/browser_no_wav.cpp
-  backends/browser_no_commands.cpp)
+  backends/browser/png_stored.cpp
+  backends/browser/browser_audio.cpp
+  backends/browser/browser_backend.cpp
+  backends/browser/browser_keys.cpp
+  backends/browser/browser_png.cpp
+  backends/browser/browser_no_wav.cpp)
 target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals)
-set_source_files_properties(standard_options.cpp PROPERTIES COMPILE_DEFINITIONS KT_VERSION="${PROJECT_VERSION}")
+target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals kt_version)
 # Every program links through the platform, so the browser's link options ride on it.
-set(KT_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/backends/browser_library.js)
+set(KT_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/backends/browser/browser_library.js)
 target_link_options(kt_platform PUBLIC
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['kt_page_sleep']"
   # The standard library and printf never sleep (no callbacks into the

@@ -22,11 +22,8 @@ void startPlatform(int argc, char** argv, const char* programName);
 void answerStandardOptions(int argc, char** argv, const char* programName, std::string_view helpText);
 
 // Ends the program with the given status, after closing what the platform
-// holds open (sound files are finished). Tests and fuzzers may replace the
-// final step; the default calls std::exit.
+// holds open (sound files are finished), with std::exit.
 [[noreturn]] void terminate(int status);
-using TerminateHook = void (*)(int status);  // must not return
-void setTerminateHook(TerminateHook hook);
 
 // One action that runs first when the program ends, however it ends: its own
 // terminate, the window's close button, the end of a key script. Setting it

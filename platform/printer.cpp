@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_hook.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
-#include "platform/fault_hook.h"
 #include "platform/settings.h"
 
 extern char** environ;
@@ -74,6 +75,7 @@ IoError openDestination() {
     g_printer.fd = fd;
     return {};
   }
+  if (!canRunCommands()) return {ENOSYS, "can't start " + describe() + ": " + std::strerror(ENOSYS)};
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return {errno, "can't start " + describe() + ": " + std::strerror(errno)};
   posix_spawn_file_actions_t actions;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/bgi.h"
+#include "platform/graph_result.h"
 
 namespace raster {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/settings.h"
-#include "platform/state_folder.h"
+#include "platform/backends/shared/state_folder.h"
 
 namespace kt {
 

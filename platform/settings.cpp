@@ -130,18 +130,6 @@ Settings headlessSettings(const std::string& keys) {
   return s;
 }
 
-bool faultFromSettings(FaultPoint point, int n) {
-  const Faults& f = g_settings.faults;
-  switch (point) {
-    case FaultPoint::CreateFile: return f.create;
-    case FaultPoint::WriteRecord: return f.record == n;
-    case FaultPoint::CommitFile: return f.commit;
-    case FaultPoint::FlushDirectory: return f.directoryFlush;
-    case FaultPoint::PrintLine: return f.print == n;
-  }
-  return false;
-}
-
 const Settings& settings() { return g_settings; }
 Settings& mutableSettings() { return g_settings; }
 

@@ -4,11 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/backends/headless_backend.h"
-#include "platform/keyscript.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/backends/headless/keyscript.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/browser/browser_backend.h"
+#else
+#include "platform/backends/sdl/window_backend.h"
+#endif
 #include "platform/platform.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
@@ -57,6 +63,16 @@ std::string readAll(FILE* in) {
 
 void finishAtExit() { finishPlatform(); }
 
+// The screen backend of this build.
+std::unique_ptr<Backend> makeScreenBackend(const char* programName) {
+#ifdef __EMSCRIPTEN__
+  (void)programName;  // the page names the program
+  return makeBrowserBackend();
+#else
+  return makeSdlWindowBackend(programName);
+#endif
+}
+
 // What every start does before the settings are known.
 void begin(int argc, char** argv, const char* programName) {
   g_programName = programName;
@@ -82,7 +98,8 @@ void configure(const char* programName) {
   if (!s.soundLog.empty() && !openSoundLog(s.soundLog, error)) refuse(error);
   if (!s.soundWav.empty() && !openWav(s.soundWav, error)) refuse(error);
 
-  setBackend(s.headless ? makeHeadlessBackend(std::move(script)) : makeWindowBackend(programName));
+  // The one place a backend is chosen: headless by the settings, else the screen this build has.
+  setBackend(s.headless ? makeHeadlessBackend(std::move(script)) : makeScreenBackend(programName));
 
   static bool registered = false;
   if (!registered) {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/speaker.h"
+#include "platform/sample_rate.h"
 
 namespace kt {
 

@@ -1,7 +1,7 @@
 // The pacing of sound samples, apart from any device: the lead of the
 // queue, the silence a dry device is put behind, the late samples dropped,
 // when a new stream counts as running, and how long the end is drained.
-#include "platform/audio_pacing.h"
+#include "platform/backends/shared/audio_pacing.h"
 
 #include <gtest/gtest.h>
 

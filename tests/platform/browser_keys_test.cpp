@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/backends/browser_keys.h"
+#include "platform/backends/browser/browser_keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/keymap.h"
+#include "platform/backends/shared/keymap.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // script is refused.
 #include <gtest/gtest.h>
 
-#include "platform/keyscript.h"
+#include "platform/backends/headless/keyscript.h"
 
 namespace {
 

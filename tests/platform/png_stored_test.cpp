@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/png_stored.h"
+#include "platform/backends/browser/png_stored.h"
 #include "support/png_reader.h"
 
 TEST(PngStored, LibpngReadsBackEveryPixel) {

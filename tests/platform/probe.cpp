@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/bgi.h"
-#include "platform/backends/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/platform.h"
 
 namespace {

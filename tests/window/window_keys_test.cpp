@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keymap.h"
-#include "platform/backends/window_keys.h"
+#include "platform/backends/shared/keymap.h"
+#include "platform/backends/sdl/window_keys.h"
 
 namespace {
 

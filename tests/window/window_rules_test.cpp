@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "platform/backends/window_scale.h"
-#include "platform/backends/window_state.h"
-#include "platform/dirty_band.h"
+#include "platform/backends/sdl/window_scale.h"
+#include "platform/backends/sdl/window_state.h"
+#include "platform/backends/shared/dirty_band.h"
 #include "support/run_program.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The one seam between the machine-independent platform and the machine it
-// runs on: an SDL2 window with audio, or the headless, scripted backend.
+// runs on. Each backend has its own factory in its folder under backends/
+// (sdl/, browser/, headless/); start-up chooses one.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ class Backend {
   virtual uint8_t readByte() = 0;  // blocking
   virtual bool keyWaiting() = 0;   // test; leaves the byte
   // The program clock advances by ms; samples is the speaker's rendering of
-  // that span (48000 Hz mono), which the backend plays while it waits.
+  // that span (kSampleRate Hz mono), which the backend plays while it waits.
   virtual void wait(uint16_t ms, const std::vector<int16_t>& samples) = 0;
   // Called once when the program ends, before the sound files are closed.
   virtual void shutdown() = 0;
@@ -36,10 +37,5 @@ raster::State& screen();
 Backend& backend();
 // Replaces the backend (startPlatform sets it; tests may put their own).
 void setBackend(std::unique_ptr<Backend> b);
-
-// The SDL2 window backend (backends/window_backend.cpp). It opens the window only at
-// openScreen and the audio device only when the first samples come, so a
-// program without graphics (the player) gets sound without a window.
-std::unique_ptr<Backend> makeWindowBackend(const char* programName);
 
 }  // namespace kt

@@ -14,4 +14,9 @@ void removeUnfinishedRecordFiles();
 // Closes everything the platform holds open; runs once, at terminate or at exit.
 void finishPlatform();
 
+// Replaces terminate's last step, std::exit: the browser backend tells the
+// page first, the tests' key drive throws. A hook must not return.
+using TerminateHook = void (*)(int status);
+void setTerminateHook(TerminateHook hook);
+
 }  // namespace kt

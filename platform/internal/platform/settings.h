@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_hook.h"
-
 namespace kt {
 
-// Failures injected into the file and printer layers (KT_FAULT).
+// Failures injected into the file and printer layers (KT_FAULT); they reach
+// those layers through the fault hook (fault_hook.h).
 struct Faults {
   bool create = false;  // creating a record file fails
   int record = 0;       // writing this record (1-based) of a record file fails
@@ -57,11 +56,6 @@ Settings headlessSettings(const std::string& keys = "");
 // A record that can't be used (a sound file that won't open, a bad key
 // script) ends the program as a bad setting does.
 void startPlatform(const Settings& given, int argc, char** argv, const char* programName);
-
-// The settings' fault hook, in force unless replaced: answers from
-// settings().faults as they are at the moment of the step, so in-process
-// tests may change them meanwhile.
-bool faultFromSettings(FaultPoint point, int n);
 
 // The settings in force, set by startPlatform.
 const Settings& settings();

@@ -1,12 +1,13 @@
 // The PC speaker as a timeline of square-wave and silent spans on the
-// program clock, rendered at 48000 Hz.
+// program clock, rendered at kSampleRate.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "platform/sample_rate.h"
+
 namespace kt {
 
-constexpr int kSampleRate = 48000;
 constexpr int kPitClock = 1193181;
 
 // The pitch the timer really gives for a request: kPitClock / (kPitClock div hz),

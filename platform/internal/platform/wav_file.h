@@ -1,4 +1,4 @@
-// KT_SOUND_WAV: the speaker's timeline as a 48000 Hz mono 16-bit WAV file.
+// KT_SOUND_WAV: the speaker's timeline as a mono 16-bit WAV file at kSampleRate.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,6 +7,7 @@
 #include "support/drive/screen_check.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/runtime.h"
 #include "platform/settings.h"
 
 namespace drive {

@@ -1,12 +1,13 @@
 // The SDL2 backend: a real window with the framebuffer scaled by a whole
 // number, the keyboard as DOS-style key-buffer bytes, the program clock in
 // real time, and the speaker's samples on an SDL audio queue.
+#include "platform/backends/sdl/window_backend.h"
+
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,22 +16,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/key_ring.h"
-#include "platform/keymap.h"
+#include "platform/backends/sdl/picture_file.h"
+#include "platform/backends/sdl/quiet_stderr.h"
+#include "platform/backends/sdl/window_audio.h"
+#include "platform/backends/sdl/window_keys.h"
+#include "platform/backends/sdl/window_present.h"
+#include "platform/backends/sdl/window_scale.h"
+#include "platform/backends/sdl/window_state.h"
+#include "platform/backends/sdl/window_title.h"
+#include "platform/backends/sdl/x11_guard.h"
+#include "platform/backends/shared/key_ring.h"
+#include "platform/backends/shared/keymap.h"
+#include "platform/backends/shared/monotonic_clock.h"
+#include "platform/backends/shared/program_clock.h"
 #include "platform/platform.h"
-#include "platform/ega_palette.h"
-#include "platform/png_writer.h"
 #include "platform/settings.h"
-#include "platform/backends/window_audio.h"
-#include "platform/backends/window_keys.h"
-#include "platform/backends/monotonic_clock.h"
-#include "platform/backends/picture_file.h"
-#include "platform/backends/quiet_stderr.h"
-#include "platform/backends/window_present.h"
-#include "platform/backends/window_scale.h"
-#include "platform/backends/window_state.h"
-#include "platform/backends/x11_guard.h"
 
 namespace kt {
 
@@ -39,8 +39,6 @@ namespace kt {
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
-constexpr int64_t kClockSlack = 50 * kMs;  // a wait this late behind the clock restarts it
-constexpr int64_t kTitleMessageNs = 4000 * kMs;  // how long a message stays in the title
 
 bool driverChosenByUser(const char* driver) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -59,7 +57,7 @@ bool driverChosenByUser(const char* driver) {
 class WindowBackend final : public Backend {
  public:
   explicit WindowBackend(const char* programName)
-      : name_(programName && *programName ? programName : "ktsuite"), audio_(name_) {}
+      : name_(programName && *programName ? programName : "ktsuite"), title_(name_), audio_(name_) {}
   ~WindowBackend() override { shutdown(); }
 
   bool openScreen(std::string& error) override;
@@ -87,22 +85,18 @@ class WindowBackend final : public Backend {
   void present();
   void toggleFullScreen();
   bool fullScreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
-  void saveScreenPicture();
-  void showInTitle(const std::string& message);
-  void restoreTitleIfDue(int64_t now);
   void showPointer(bool shown);
   void rememberWindow();
-
 
   std::string name_;
 
   SDL_Window* window_ = nullptr;
   WindowPresenter presenter_;
+  WindowTitle title_;
   WindowState remembered_;  // as read at the start
   bool rememberable_ = false;
   int windowedScale_ = 1;   // the scale of the window when last not full screen
   bool pointerShown_ = true;
-  int64_t titleUntil_ = -1;  // when the title's message goes; -1: none shown
   bool dirty_ = false;          // drawn on since the last present
   int64_t drawStart_ = -1;      // when the drawing not yet presented began
   int64_t frameNs_ = 1'000'000'000 / 60;
@@ -116,8 +110,7 @@ class WindowBackend final : public Backend {
   KeyRing keys_;
   bool dropNextText_ = false;  // the text input of the key-down just taken
 
-  int64_t clockTarget_ = 0;  // where the program clock stands, in real time
-  bool clockRunning_ = false;
+  ProgramClock<int64_t, kMs> clock_;  // in real time
 
   WindowAudio audio_;
 
@@ -185,7 +178,7 @@ bool WindowBackend::openScreen(std::string& error) {
   SDL_SetWindowMinimumSize(window_, raster::kWidth, raster::kHeight);
   presenter_.setSharp(settings().sharpScaling);
   pointerShown_ = true;
-  titleUntil_ = -1;
+  title_.forget();
   if (settings().windowScale == 0 && remembered_.fullScreen) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     showPointer(false);
@@ -239,7 +232,7 @@ void WindowBackend::screenChanged() {
 }
 
 void WindowBackend::presentIfDue(int64_t now) {
-  restoreTitleIfDue(now);
+  title_.restoreIfDue(window_, now);
   if (!window_ || !dirty_) return;
   const int64_t frame = frameIndex(now);
   if (frame == lastPresentFrame_) return;
@@ -280,55 +273,6 @@ void WindowBackend::rememberWindow() {
   if (!writeWindowState(path, now, error))
     std::fprintf(stderr, "%s: could not remember the window in %s: %s\n", name_.c_str(), path.c_str(), error.c_str());
   remembered_ = now;
-}
-
-// Xlib converts the title for the window manager through the C library's
-// locale, and the programs run in the "C" locale, where a dash or a
-// folder's accented letter would not pass: UTF-8 for the call alone.
-void setTitle(SDL_Window* window, const std::string& title) {
-  const char* current = setlocale(LC_CTYPE, nullptr);
-  const std::string saved = current ? current : "C";
-  const bool switched = setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
-  SDL_SetWindowTitle(window, title.c_str());
-  if (switched) setlocale(LC_CTYPE, saved.c_str());
-}
-
-void WindowBackend::showInTitle(const std::string& message) {
-  if (!window_) return;
-  setTitle(window_, name_ + " \u2014 " + message);
-  titleUntil_ = monotonicNs() + kTitleMessageNs;
-}
-
-void WindowBackend::restoreTitleIfDue(int64_t now) {
-  if (titleUntil_ < 0 || now < titleUntil_) return;
-  titleUntil_ = -1;
-  if (window_) setTitle(window_, name_);
-}
-
-void WindowBackend::saveScreenPicture() {
-  const time_t t = time(nullptr);
-  tm local{};
-  localtime_r(&t, &local);
-  char stamp[32];
-  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string file = name_ + "-" + stamp;
-  std::string error;
-  std::string saved = saveScreenIn("", file, error);
-  if (!saved.empty()) {
-    showInTitle("picture saved: " + saved);
-    return;
-  }
-  // The current folder can't take it (read-only, or gone): the user's pictures folder can.
-  const std::string folder = picturesFolder();
-  std::string fallbackError;
-  if (!folder.empty()) saved = saveScreenIn(folder, file, fallbackError);
-  if (!saved.empty()) {
-    showInTitle("picture saved in " + folder + " (" + error + " here): " + saved);
-    return;
-  }
-  std::fprintf(stderr, "%s: could not save the picture: %s%s%s\n", name_.c_str(), error.c_str(),
-               folder.empty() ? "" : "; nor in ", folder.empty() ? "" : (folder + ": " + fallbackError).c_str());
-  showInTitle("picture not saved: " + error);
 }
 
 // --- events and keys ---------------------------------------------------------------
@@ -410,7 +354,7 @@ void WindowBackend::onKeyDown(const SDL_KeyboardEvent& key) {
     return;
   }
   if (sym == SDLK_PRINTSCREEN || sym == SDLK_F12) {
-    if (!key.repeat) saveScreenPicture();
+    if (!key.repeat) title_.show(window_, printScreen(name_));
     dropNextText_ = true;
     return;
   }
@@ -437,7 +381,7 @@ uint8_t WindowBackend::readByte() {
     }
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);
-    if (titleUntil_ >= 0) deadline = std::min(deadline, titleUntil_);
+    if (title_.until() >= 0) deadline = std::min(deadline, title_.until());
     if (audio_.feeding()) deadline = std::min(deadline, now + kAudioFeedEveryNs);
     if (deadline == INT64_MAX) {
       SDL_Event e;
@@ -470,19 +414,14 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   lastWasTest_ = false;
   audio_.take(samples);
   int64_t now = monotonicNs();
-  // The clock runs on from where the last wait ended, so the time spent
-  // between waits does not add up over a melody; after a longer pause
-  // (a key wait) it starts again from now.
-  if (!clockRunning_ || now - clockTarget_ > kClockSlack) clockTarget_ = now;
-  clockRunning_ = true;
-  clockTarget_ += ms * kMs;
+  clock_.advance(now, ms);
   for (;;) {
     pumpEvents();
     now = monotonicNs();
     presentIfDue(now);
     audio_.feed();
-    if (now >= clockTarget_) break;
-    int64_t deadline = clockTarget_;
+    if (now >= clock_.target()) break;
+    int64_t deadline = clock_.target();
     if (window_ && dirty_) deadline = std::min(deadline, nextFrameStart(now));
     if (audio_.feeding()) deadline = std::min(deadline, now + kAudioFeedEveryNs);
     sleepUntil(deadline);
@@ -506,7 +445,7 @@ void WindowBackend::shutdown() {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(const char* programName) {
+std::unique_ptr<Backend> makeSdlWindowBackend(const char* programName) {
   return std::make_unique<WindowBackend>(programName);
 }
 

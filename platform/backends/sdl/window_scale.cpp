@@ -1,4 +1,4 @@
-#include "platform/backends/window_scale.h"
+#include "platform/backends/sdl/window_scale.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backends/window_scale.h"
-#include "platform/dirty_band.h"
+#include "platform/backends/sdl/window_scale.h"
+#include "platform/backends/shared/dirty_band.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -1,4 +1,4 @@
-#include "platform/state_folder.h"
+#include "platform/backends/shared/state_folder.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/backend.h"
-#include "platform/keyscript.h"
+#include "platform/backends/headless/keyscript.h"
 
 namespace kt {
 

@@ -1,5 +1,6 @@
-#include "platform/backends/picture_file.h"
+#include "platform/backends/sdl/picture_file.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,26 @@ std::string picturesFolder() {
   // xdg-user-dir answers the home folder itself when no pictures folder is set.
   if (!answer.empty() && answer[0] == '/' && answer != home) return answer;
   return home.empty() ? "" : home + "/Pictures";
+}
+
+std::string printScreen(const std::string& programName) {
+  const time_t t = time(nullptr);
+  tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string file = programName + "-" + stamp;
+  std::string error;
+  std::string saved = saveScreenIn("", file, error);
+  if (!saved.empty()) return "picture saved: " + saved;
+  // The current folder can't take it (read-only, or gone): the user's pictures folder can.
+  const std::string folder = picturesFolder();
+  std::string fallbackError;
+  if (!folder.empty()) saved = saveScreenIn(folder, file, fallbackError);
+  if (!saved.empty()) return "picture saved in " + folder + " (" + error + " here): " + saved;
+  std::fprintf(stderr, "%s: could not save the picture: %s%s%s\n", programName.c_str(), error.c_str(),
+               folder.empty() ? "" : "; nor in ", folder.empty() ? "" : (folder + ": " + fallbackError).c_str());
+  return "picture not saved: " + error;
 }
 
 }  // namespace kt

@@ -1,6 +1,6 @@
 // Key translation of the window backend: SDL key-downs and text input to
 // DOS key-buffer bytes, through the platform's key table.
-#include "platform/backends/window_keys.h"
+#include "platform/backends/sdl/window_keys.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/keymap.h"
+#include "platform/backends/shared/keymap.h"
 
 namespace kt {
 
@@ -63,8 +63,6 @@ std::string ordinaryName(int32_t key, int scancode) {
     return std::string(1, static_cast<char>('A' + scancode - SDL_SCANCODE_A));
   return {};
 }
-
-bool isControlByte(int code) { return code >= 0 && code < kExtended && (code < 32 || code == 127); }
 
 }  // namespace
 

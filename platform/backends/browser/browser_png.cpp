@@ -1,7 +1,7 @@
 // Screen pictures in the browser build, which has no libpng.
 #include <cstdio>
 
-#include "platform/png_stored.h"
+#include "platform/backends/browser/png_stored.h"
 #include "platform/png_writer.h"
 
 namespace kt {

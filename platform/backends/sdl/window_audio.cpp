@@ -1,4 +1,4 @@
-#include "platform/backends/window_audio.h"
+#include "platform/backends/sdl/window_audio.h"
 
 #include <SDL.h>
 
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/backends/monotonic_clock.h"
-#include "platform/backends/quiet_stderr.h"
-#include "platform/speaker.h"
+#include "platform/backends/shared/monotonic_clock.h"
+#include "platform/backends/sdl/quiet_stderr.h"
+#include "platform/sample_rate.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "platform/keymap.h"
+#include "platform/backends/shared/keymap.h"
 
 #include <cctype>
 

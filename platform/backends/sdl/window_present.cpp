@@ -1,11 +1,11 @@
-#include "platform/backends/window_present.h"
+#include "platform/backends/sdl/window_present.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/backends/window_scale.h"
+#include "platform/backends/sdl/window_scale.h"
 #include "platform/ega_palette.h"
 
 namespace kt {

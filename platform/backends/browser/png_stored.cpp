@@ -1,4 +1,4 @@
-#include "platform/png_stored.h"
+#include "platform/backends/browser/png_stored.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // The one table of keys: for each key its name in key scripts and the bytes
 // it puts into the DOS-style key buffer, plain and with Shift, Ctrl or Alt.
-// The window backend maps real key presses onto it; the key-script parser
-// maps names onto it; the unit tests walk it.
+// The window and browser backends map real key presses onto it; the
+// key-script parser maps names onto it; the unit tests walk it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,5 +28,9 @@ const KeyEntry* findKey(std::string_view name);  // case-insensitive; nullptr if
 int keyCode(const KeyEntry& key, Modifier m);
 // The buffer bytes of a code: "" for kNone, one byte, or 0 and the scan code.
 std::string keyBytes(int code);
+
+// A code that is a control byte (below 32, or 127): no typed text brings
+// one, so the key-down itself must.
+constexpr bool isControlByte(int code) { return code >= 0 && code < kExtended && (code < 32 || code == 127); }
 
 }  // namespace kt

@@ -1,4 +1,4 @@
-#include "platform/dirty_band.h"
+#include "platform/backends/shared/dirty_band.h"
 
 #include <algorithm>
 #include <cstring>

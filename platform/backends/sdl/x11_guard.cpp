@@ -1,5 +1,5 @@
 // The window backend's guards on Xlib's error handling.
-#include "platform/backends/x11_guard.h"
+#include "platform/backends/sdl/x11_guard.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/backends/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 
 #include <cstdio>
 

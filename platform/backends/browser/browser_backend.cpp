@@ -3,6 +3,8 @@
 // runs in real time, and the speaker's samples go to the page's WebAudio.
 // Blocking calls yield to the browser through Asyncify, so the page stays
 // responsive while a program waits.
+#include "platform/backends/browser/browser_backend.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <unistd.h>
@@ -16,15 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/backends/browser_audio.h"
-#include "platform/backends/browser_keys.h"
-#include "platform/dirty_band.h"
+#include "platform/backends/browser/browser_audio.h"
+#include "platform/backends/browser/browser_keys.h"
+#include "platform/backends/shared/dirty_band.h"
+#include "platform/backends/shared/key_ring.h"
+#include "platform/backends/shared/keymap.h"
+#include "platform/backends/shared/program_clock.h"
 #include "platform/ega_palette.h"
-#include "platform/key_ring.h"
-#include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "platform/runtime.h"
 
 extern "C" {
 // In browser_library.js.
@@ -43,7 +46,6 @@ namespace {
 
 constexpr int kWakeOnKey = 1;
 constexpr int kWakeOnFrame = 2;
-constexpr double kClockSlackMs = 50;   // a wait this late behind the clock restarts it
 constexpr double kYieldEveryMs = 100;  // longest stretch without giving the page a turn
 constexpr double kFeedEveryMs = 10;    // sound is handed over this often while some waits
 
@@ -67,6 +69,7 @@ class BrowserBackend final : public Backend {
   void sleep(double untilMs, int flags);
   double feedDeadline(double untilMs);
 
+  ProgramClock<double, 1> clock_;  // in page time, ms
   bool dirty_ = false;
   bool wholeScreen_ = true;  // the page shows nothing of the framebuffer yet
   ScreenPixels shown_ = {};  // what the page was last asked to show
@@ -80,8 +83,6 @@ class BrowserBackend final : public Backend {
 
   KeyRing keys_;
 
-  double clockTarget_ = 0;  // where the program clock stands, in page time (ms)
-  bool clockRunning_ = false;
   bool shutDown_ = false;
 };
 
@@ -201,16 +202,10 @@ void BrowserBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   lastWasTest_ = false;
   showDrawing();
   double now = emscripten_get_now();
-  // The clock runs on from where the last wait ended, so the time spent
-  // between waits does not add up over a melody; after a longer pause (a
-  // key wait, a hidden tab) it starts again from now.
-  const bool restart = !clockRunning_ || now - clockTarget_ > kClockSlackMs;
-  if (restart) clockTarget_ = now;
-  clockRunning_ = true;
-  clockTarget_ += ms;
+  const bool restart = clock_.advance(now, ms);
   audio_.take(samples, restart);
-  while (now < clockTarget_) {
-    sleep(feedDeadline(clockTarget_), 0);
+  while (now < clock_.target()) {
+    sleep(feedDeadline(clock_.target()), 0);
     now = emscripten_get_now();
   }
 }
@@ -237,8 +232,7 @@ void endInPage(int status) {
 
 }  // namespace
 
-// In the browser the page is the window.
-std::unique_ptr<Backend> makeWindowBackend(const char*) {
+std::unique_ptr<Backend> makeBrowserBackend() {
   auto b = std::make_unique<BrowserBackend>();
   g_browser = b.get();
   setTerminateHook(endInPage);

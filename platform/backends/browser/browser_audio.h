@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio_pacing.h"
+#include "platform/backends/shared/audio_pacing.h"
 
 namespace kt {
 

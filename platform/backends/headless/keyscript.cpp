@@ -1,9 +1,9 @@
-#include "platform/keyscript.h"
+#include "platform/backends/headless/keyscript.h"
 
 #include <cctype>
 
 #include "platform/cp437.h"
-#include "platform/keymap.h"
+#include "platform/backends/shared/keymap.h"
 
 namespace kt {
 

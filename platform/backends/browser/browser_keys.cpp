@@ -1,7 +1,7 @@
-#include "platform/backends/browser_keys.h"
+#include "platform/backends/browser/browser_keys.h"
 
 #include "platform/cp437.h"
-#include "platform/keymap.h"
+#include "platform/backends/shared/keymap.h"
 
 namespace kt::browserkeys {
 
@@ -29,8 +29,6 @@ constexpr std::string_view kBrowserKeys[] = {
     "F11", "F12", "Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock",
     "ScrollLock", "Dead", "Unidentified", "PrintScreen", "ContextMenu", "Process", "Compose",
 };
-
-bool isControlByte(int code) { return code >= 0 && code < kExtended && (code < 32 || code == 127); }
 
 // The one character of key, or 0 when key is a name ("Enter") or more than one character.
 char32_t singleCharacter(std::string_view key) {

@@ -1,4 +1,4 @@
-#include "platform/backends/window_state.h"
+#include "platform/backends/sdl/window_state.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/settings.h"
-#include "platform/state_folder.h"
+#include "platform/backends/shared/state_folder.h"
 
 namespace kt {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_pacing.h"
+#include "platform/backends/shared/audio_pacing.h"
 
 namespace kt {
 

@@ -1,6 +1,6 @@
-#include "platform/backends/browser_audio.h"
+#include "platform/backends/browser/browser_audio.h"
 
-#include "platform/speaker.h"
+#include "platform/sample_rate.h"
 
 extern "C" {
 // In browser_library.js.

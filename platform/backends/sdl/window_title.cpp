@@ -1,0 +1,40 @@
+#include "platform/backends/sdl/window_title.h"
+
+#include <SDL.h>
+
+#include <clocale>
+
+#include "platform/backends/shared/monotonic_clock.h"
+
+namespace kt {
+
+namespace {
+
+constexpr int64_t kMessageNs = 4'000'000'000;  // how long a message stays in the title
+
+// Xlib converts the title for the window manager through the C library's
+// locale, and the programs run in the "C" locale, where a dash or a
+// folder's accented letter would not pass: UTF-8 for the call alone.
+void setTitle(SDL_Window* window, const std::string& title) {
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  const bool switched = setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  SDL_SetWindowTitle(window, title.c_str());
+  if (switched) setlocale(LC_CTYPE, saved.c_str());
+}
+
+}  // namespace
+
+void WindowTitle::show(SDL_Window* window, const std::string& message) {
+  if (!window) return;
+  setTitle(window, name_ + " \u2014 " + message);
+  until_ = monotonicNs() + kMessageNs;
+}
+
+void WindowTitle::restoreIfDue(SDL_Window* window, int64_t now) {
+  if (until_ < 0 || now < until_) return;
+  until_ = -1;
+  if (window) setTitle(window, name_);
+}
+
+}  // namespace kt
