@@ -19,6 +19,7 @@
 #include "platform/backend.h"
 #include "platform/backends/browser_audio.h"
 #include "platform/backends/browser_keys.h"
+#include "platform/backends/browser_page.h"
 #include "platform/dirty_band.h"
 #include "platform/ega_palette.h"
 #include "platform/key_ring.h"
@@ -26,23 +27,12 @@
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 
-extern "C" {
-// In browser_library.js.
-void kt_page_open_screen(const uint8_t* pixels, const uint32_t* rgba);
-void kt_page_close_screen();
-void kt_page_present(int top, int bottom, int left, int right);
-void kt_page_sleep(double untilMs, int flags);
-void kt_page_key_arrived();
-int kt_page_plays_sound();
-void kt_page_ended(int status);
-}
-
 namespace kt {
 
 namespace {
 
-constexpr int kWakeOnKey = 1;
-constexpr int kWakeOnFrame = 2;
+using page::kWakeOnFrame;
+using page::kWakeOnKey;
 constexpr double kClockSlackMs = 50;   // a wait this late behind the clock restarts it
 constexpr double kYieldEveryMs = 100;  // longest stretch without giving the page a turn
 constexpr double kFeedEveryMs = 10;    // sound is handed over this often while some waits
@@ -254,7 +244,7 @@ EMSCRIPTEN_KEEPALIVE int kt_browser_keys_waiting() { return kt::g_browser ? kt::
 // Writes the screen as a PNG where the page can take it for a download.
 EMSCRIPTEN_KEEPALIVE int kt_browser_screen_png() {
   std::string error;
-  return kt::writeScreenPng("/tmp/screen.png", &kt::screen().pixels[0][0], error) ? 1 : 0;
+  return kt::writeScreenPng(kt::page::kScreenPngPath, &kt::screen().pixels[0][0], error) ? 1 : 0;
 }
 
 }

@@ -11,7 +11,7 @@ SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD_DIR = os.environ.get("KT_BUILD_DIR", os.path.join(SOURCE_DIR, "build"))
-SITE_DIR = os.environ.get("KT_WEB_SITE", os.path.join(SOURCE_DIR, "build-web", "site"))
+SITE_DIR = os.environ.get("KT_WEB_SITE", os.path.join(SOURCE_DIR, "build-web", "test-site"))
 
 
 def missing_prerequisite():
@@ -35,7 +35,7 @@ def main():
         print("SKIPPED: " + why)
         sys.exit(SKIP)
     if not os.path.exists(os.path.join(SITE_DIR, "index.html")):
-        print("no site in %s: build it first with `make web`" % SITE_DIR)
+        print("no site in %s: build it first with `make test-site`" % SITE_DIR)
         sys.exit(1)
     unittest.main(verbosity=2)
 

@@ -1,0 +1,20 @@
+// The landing page: a card for each program that has one.
+import {$} from './dom.js';
+import {PROGRAMS} from './programs.js';
+
+export function showLanding() {
+  $('landing').hidden = false;
+  const list = $('programs');
+  for (const [name, {card: line}] of Object.entries(PROGRAMS)) {
+    if (!line) continue;
+    const args = name === 'paint' ? '' : '&args=DEMO';
+    const card = document.createElement('a');
+    card.className = 'card';
+    card.href = '?app=' + name + args;
+    card.innerHTML = '<img alt="" width="320" height="240"><h2></h2><p></p>';
+    card.querySelector('img').src = name + '.png';
+    card.querySelector('h2').textContent = name;
+    card.querySelector('p').textContent = line;
+    list.appendChild(card);
+  }
+}
