@@ -7,6 +7,7 @@ import {notice} from './status.js';
 
 const DIR = '/kt/files';              // the programs' current directory, in IndexedDB
 const SEEDED = '/kt/demo-seeded';     // the demo melody was put there once
+const DEMO = 'KTDEMO.SND';            // the demo melody, in the site and among the files
 
 const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const namePattern = (part) =>
@@ -56,6 +57,9 @@ export function removeFile(name) {
   return persist();
 }
 
+// The demo melody's bytes from the site, or null.
+export const fetchDemo = () => fetch(DEMO).then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null);
+
 const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
 
 // Stores a linked melody as KTNAME.SND, or under the first free KTNAME1.SND,
@@ -92,7 +96,7 @@ export function mountFiles(demoFetch, melody, mounted, started) {
     const demo = exists(SEEDED) ? Promise.resolve(null) : demoFetch;
     demo.then((bytes) => {
       if (bytes) {
-        if (!exists(DIR + '/KTDEMO.SND')) FS.writeFile(DIR + '/KTDEMO.SND', new Uint8Array(bytes));
+        if (!exists(DIR + '/' + DEMO)) FS.writeFile(DIR + '/' + DEMO, new Uint8Array(bytes));
         FS.writeFile(SEEDED, '');
       }
       const part = melody ? storeLinkedMelody(melody) : null;

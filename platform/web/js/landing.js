@@ -5,12 +5,11 @@ import {PROGRAMS} from './programs.js';
 export function showLanding() {
   $('landing').hidden = false;
   const list = $('programs');
-  for (const [name, {card: line}] of Object.entries(PROGRAMS)) {
+  for (const [name, {card: line, args}] of Object.entries(PROGRAMS)) {
     if (!line) continue;
-    const args = name === 'paint' ? '' : '&args=DEMO';
     const card = document.createElement('a');
     card.className = 'card';
-    card.href = '?app=' + name + args;
+    card.href = '?app=' + name + (args ? '&args=' + args : '');
     card.innerHTML = '<img alt="" width="320" height="240"><h2></h2><p></p>';
     card.querySelector('img').src = name + '.png';
     card.querySelector('h2').textContent = name;

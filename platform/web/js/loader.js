@@ -3,7 +3,7 @@
 // the files mounted before main, and its end.
 import {connect, program} from './bridge.js';
 import {$} from './dom.js';
-import {mountFiles} from './files.js';
+import {fetchDemo, mountFiles} from './files.js';
 import {melodyInLink} from './link.js';
 import {registerWorker} from './offline.js';
 import {refreshPanel, setUpPanel} from './panel.js';
@@ -30,7 +30,7 @@ export function loadEarly(app) {
   early.module = typeof WebAssembly.compileStreaming === 'function'
     ? WebAssembly.compileStreaming(wasm) : Promise.reject(new Error('no streaming'));
   early.module.catch(() => {});
-  early.demo = fetch('KTDEMO.SND').then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null);
+  early.demo = fetchDemo();
 }
 
 function programEnded(app, exitStatus) {
