@@ -14,7 +14,7 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stac
 RUN_DIR ?= $(BUILD)/run
 CONFIGURE = cmake -S . -B $(BUILD) -DKT_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps deps-run deps-package configure build programs run test test-plain test-asan test-fuzz fuzz-long bench install package clean web run-web
+.PHONY: all deps deps-run deps-package configure build programs run test test-plain test-asan test-fuzz fuzz-long bench install package clean web test-site run-web
 
 all: programs
 
@@ -49,8 +49,8 @@ run: programs
 # then the short fuzz runs.
 test: test-plain test-asan test-fuzz
 
-# The page tests (tests/web/) open the built site.
-test-plain: web
+# The page tests (tests/web/) open the tests' copy of the site.
+test-plain: test-site
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -90,6 +90,10 @@ web: deps
 	  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "The site is in $(WEB_BUILD)/site/"
+
+# The tests' copy of the site, in $(WEB_BUILD)/test-site/: the site with the key probe.
+test-site: web
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target test_site
 
 # Port 0: the system picks a free one, and the server prints the address.
 run-web: web

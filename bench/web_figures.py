@@ -30,7 +30,7 @@ import keys  # noqa: E402
 import site_server  # noqa: E402
 
 PROGRAMS = ("paint", "tunedit", "tuneplay")
-TEST_PROGRAMS = ("keyprobe",)  # in the site for the tests, never loaded by a user
+TEST_PROGRAMS = ("keyprobe",)  # only in the tests' copy of the site (--site build-web/test-site)
 
 FRAME_MARKS = """(() => {
   window.__ktFrames = [];

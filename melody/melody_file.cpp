@@ -17,7 +17,7 @@ int16_t getField(const uint8_t* at) {
 }  // namespace
 
 std::string melodyFileName(const std::string& namePart) {
-  std::string name = "KT" + namePart + ".SND";
+  std::string name = kFilePrefix + namePart + kFileSuffix;
   if (name.size() > kMaxFileName) name.resize(kMaxFileName);
   return name;
 }

@@ -21,6 +21,9 @@ constexpr NoteRecord kDefaultNote{10, 0, 440, 440};
 constexpr int kNoteSlots = 600;
 constexpr int kRecordSize = 8;           // bytes of one note in the file
 constexpr size_t kMaxFileName = 255;     // characters
+// A melody file's name: the prefix, the name part as given, the suffix.
+constexpr char kFilePrefix[] = "KT";
+constexpr char kFileSuffix[] = ".SND";
 
 inline bool counts(const NoteRecord& n) { return n.duration > 0; }
 
@@ -29,7 +32,7 @@ struct Melody {
   std::string fileName;              // at most 255 characters
 };
 
-std::string melodyFileName(const std::string& namePart);  // "KT" + part + ".SND", cut to 255
+std::string melodyFileName(const std::string& namePart);  // prefix + part + suffix, cut to 255
 void encodeRecord(const NoteRecord& note, uint8_t (&rec)[kRecordSize]);
 NoteRecord decodeRecord(const uint8_t (&rec)[kRecordSize]);
 

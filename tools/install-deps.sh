@@ -42,6 +42,7 @@ test_packages=(
   pulseaudio-utils
   emscripten
   binaryen
+  esbuild
   chromium-headless-shell
   python3-websocket
 )

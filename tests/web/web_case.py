@@ -11,7 +11,9 @@ SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD_DIR = os.environ.get("KT_BUILD_DIR", os.path.join(SOURCE_DIR, "build"))
-SITE_DIR = os.environ.get("KT_WEB_SITE", os.path.join(SOURCE_DIR, "build-web", "site"))
+SITE_DIR = os.environ.get("KT_WEB_SITE", os.path.join(SOURCE_DIR, "build-web", "test-site"))
+# The site that users get, which has no test program.
+USER_SITE_DIR = os.environ.get("KT_WEB_USER_SITE", os.path.join(SOURCE_DIR, "build-web", "site"))
 
 
 def missing_prerequisite():
@@ -35,7 +37,7 @@ def main():
         print("SKIPPED: " + why)
         sys.exit(SKIP)
     if not os.path.exists(os.path.join(SITE_DIR, "index.html")):
-        print("no site in %s: build it first with `make web`" % SITE_DIR)
+        print("no site in %s: build it first with `make test-site`" % SITE_DIR)
         sys.exit(1)
     unittest.main(verbosity=2)
 
@@ -57,10 +59,10 @@ def query(app=None, args=None, seed=None, soundlog=False, fragment=None):
 class WebPage:
     """A fresh browser on a fresh server of the built site, and its one page."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, site=SITE_DIR):
         import browser
         import site_server
-        self.server = site_server.SiteServer(SITE_DIR)
+        self.server = site_server.SiteServer(site)
         try:
             self.browser = browser.Browser(width, height)
         except Exception:

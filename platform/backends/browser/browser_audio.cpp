@@ -1,14 +1,7 @@
 #include "platform/backends/browser/browser_audio.h"
 
+#include "platform/backends/browser/browser_page.h"
 #include "platform/sample_rate.h"
-
-extern "C" {
-// In browser_library.js.
-void kt_page_sound_log(const int16_t* samples, int count);
-void kt_page_sound(const int16_t* samples, int count, int restart);
-int kt_page_sound_queued();
-double kt_page_sound_left_ms();
-}
 
 namespace kt {
 

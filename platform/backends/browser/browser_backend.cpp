@@ -20,6 +20,7 @@
 
 #include "platform/backends/browser/browser_audio.h"
 #include "platform/backends/browser/browser_keys.h"
+#include "platform/backends/browser/browser_page.h"
 #include "platform/backends/shared/dirty_band.h"
 #include "platform/backends/shared/key_ring.h"
 #include "platform/backends/shared/keymap.h"
@@ -29,23 +30,12 @@
 #include "platform/png_writer.h"
 #include "platform/runtime.h"
 
-extern "C" {
-// In browser_library.js.
-void kt_page_open_screen(const uint8_t* pixels, const uint32_t* rgba);
-void kt_page_close_screen();
-void kt_page_present(int top, int bottom, int left, int right);
-void kt_page_sleep(double untilMs, int flags);
-void kt_page_key_arrived();
-int kt_page_plays_sound();
-void kt_page_ended(int status);
-}
-
 namespace kt {
 
 namespace {
 
-constexpr int kWakeOnKey = 1;
-constexpr int kWakeOnFrame = 2;
+using page::kWakeOnFrame;
+using page::kWakeOnKey;
 constexpr double kYieldEveryMs = 100;  // longest stretch without giving the page a turn
 constexpr double kFeedEveryMs = 10;    // sound is handed over this often while some waits
 
@@ -248,7 +238,7 @@ EMSCRIPTEN_KEEPALIVE int kt_browser_keys_waiting() { return kt::g_browser ? kt::
 // Writes the screen as a PNG where the page can take it for a download.
 EMSCRIPTEN_KEEPALIVE int kt_browser_screen_png() {
   std::string error;
-  return kt::writeScreenPng("/tmp/screen.png", &kt::screen().pixels[0][0], error) ? 1 : 0;
+  return kt::writeScreenPng(kt::page::kScreenPngPath, &kt::screen().pixels[0][0], error) ? 1 : 0;
 }
 
 }

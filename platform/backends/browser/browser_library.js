@@ -1,25 +1,26 @@
-// The browser backend's calls into the page. The page script (ktsuite.js)
-// defines window.ktPage before the program starts; these only forward.
+// The browser backend's calls into the page (browser_page.h), each forwarded
+// to the member of the same name of Module.ktPage, the bridge object that the
+// page hands the program before it loads (platform/web/js/bridge.js).
 mergeInto(LibraryManager.library, {
-  kt_page_open_screen: function(pixels, rgba) { ktPage.openScreen(pixels, rgba); },
-  kt_page_close_screen: function() { ktPage.closeScreen(); },
-  kt_page_present: function(top, bottom, left, right) { ktPage.requestPresent(top, bottom, left, right); },
-  // Sleeps until performance.now() reaches untilMs; flags 1: a key ends it
-  // early, 2: the next animation frame ends it early.
+  kt_page_open_screen: function(pixels, rgba) { Module.ktPage.openScreen(pixels, rgba); },
+  kt_page_close_screen: function() { Module.ktPage.closeScreen(); },
+  kt_page_present: function(top, bottom, left, right) { Module.ktPage.present(top, bottom, left, right); },
+  // Sleeps until performance.now() reaches untilMs, or a key or the next
+  // animation frame as the flags say (kWakeOnKey, kWakeOnFrame).
   kt_page_sleep: function(untilMs, flags) {
-    return Asyncify.handleSleep(function(wakeUp) { ktPage.sleep(untilMs, flags, wakeUp); });
+    return Asyncify.handleSleep(function(wakeUp) { Module.ktPage.sleep(untilMs, flags, wakeUp); });
   },
-  kt_page_key_arrived: function() { ktPage.keyArrived(); },
+  kt_page_key_arrived: function() { Module.ktPage.keyArrived(); },
   kt_page_sound_log: function(ptr, count) {
-    ktPage.soundLog(HEAP16.subarray(ptr >> 1, (ptr >> 1) + count));
+    Module.ktPage.soundLog(HEAP16.subarray(ptr >> 1, (ptr >> 1) + count));
   },
   kt_page_sound: function(ptr, count, restart) {
-    ktPage.sound(HEAP16.subarray(ptr >> 1, (ptr >> 1) + count), restart !== 0);
+    Module.ktPage.sound(HEAP16.subarray(ptr >> 1, (ptr >> 1) + count), restart !== 0);
   },
-  kt_page_sound_queued: function() { return ktPage.soundQueued(); },
-  kt_page_sound_left_ms: function() { return ktPage.soundLeftMs(); },
-  kt_page_plays_sound: function() { return ktPage.playsSound() ? 1 : 0; },
-  kt_page_ended: function(status) { ktPage.ended(status); },
+  kt_page_sound_queued: function() { return Module.ktPage.soundQueued(); },
+  kt_page_sound_left_ms: function() { return Module.ktPage.soundLeftMs(); },
+  kt_page_plays_sound: function() { return Module.ktPage.playsSound() ? 1 : 0; },
+  kt_page_ended: function(status) { Module.ktPage.ended(status); },
 
   // Emscripten's own fd_sync hands a syncfs failure back as a function,
   // which reaches the program as 0: a save that never reached IndexedDB

@@ -1,0 +1,36 @@
+// The browser backend's half of its bridge to the page: the page's calls the
+// backend makes (browser_library.js forwards each to the page) and its own
+// calls the page makes. platform/web/js/bridge.js names both sides' calls;
+// the page's copies of the values below are generated from this header.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+// Into the page (browser_library.js).
+void kt_page_open_screen(const uint8_t* pixels, const uint32_t* rgba);
+void kt_page_close_screen();
+void kt_page_present(int top, int bottom, int left, int right);
+void kt_page_sleep(double untilMs, int flags);
+void kt_page_key_arrived();
+void kt_page_sound_log(const int16_t* samples, int count);
+void kt_page_sound(const int16_t* samples, int count, int restart);
+int kt_page_sound_queued();
+double kt_page_sound_left_ms();
+int kt_page_plays_sound();
+void kt_page_ended(int status);
+
+// Into the program (browser_backend.cpp).
+int kt_browser_keys_waiting();
+int kt_browser_screen_png();
+}
+
+namespace kt::page {
+
+// kt_page_sleep's flags: what ends a sleep before its time.
+constexpr int kWakeOnKey = 1;
+constexpr int kWakeOnFrame = 2;
+
+// Where kt_browser_screen_png writes the screen for the page to take.
+constexpr const char* kScreenPngPath = "/tmp/screen.png";
+
+}  // namespace kt::page

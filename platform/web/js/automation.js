@@ -1,0 +1,25 @@
+// window.ktsuite, the interface that tests and other checks read the page
+// through (README, "The page's automation interface"). Its state, exitStatus
+// and message are the page's status record itself.
+import {program} from './bridge.js';
+import {listFiles, readFile} from './files.js';
+import {storeFile} from './panel.js';
+import {printed} from './printout.js';
+import {screenIndices} from './screen.js';
+import {audioState, handedOver, heard} from './sound.js';
+import {status} from './status.js';
+
+export function publish() {
+  const ktsuite = Object.defineProperty(status, 'audio', {get: audioState, enumerable: true});
+  Object.assign(ktsuite, {
+    screen: screenIndices,
+    files: listFiles,
+    readFile,
+    writeFile: storeFile,
+    printed,
+    sound: handedOver,
+    heard,
+    keysWaiting: () => status.state === 'running' ? program.keysWaiting() : 0,
+  });
+  window.ktsuite = ktsuite;
+}

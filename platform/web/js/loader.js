@@ -1,0 +1,124 @@
+// Loading a program and running it: its script, its wasm and the demo
+// melody asked for as soon as the page script runs; then its Module, with
+// the files mounted before main, and its end.
+import {connect, program} from './bridge.js';
+import {$} from './dom.js';
+import {fetchDemo, mountFiles} from './files.js';
+import {melodyInLink} from './link.js';
+import {registerWorker} from './offline.js';
+import {refreshPanel, setUpPanel} from './panel.js';
+import {markPrintStart} from './printout.js';
+import {PROGRAMS} from './programs.js';
+import {setUpCanvas} from './screen.js';
+import {setUpAudio} from './sound.js';
+import {notice, status} from './status.js';
+import {setUpTools} from './tools.js';
+
+const early = {};
+
+// A first visit waits on the network: the program's script, its wasm and
+// the demo melody are asked for at once, side by side, before the page is
+// set up. (The melody is used only if the files have never had it.)
+export function loadEarly(app) {
+  const preload = document.createElement('link');
+  preload.rel = 'preload';
+  preload.as = 'script';
+  preload.href = app + '.js';
+  document.head.appendChild(preload);
+  const wasm = fetch(app + '.wasm', {credentials: 'same-origin'});
+  // Compiled as it arrives, while the page sets up and the script loads.
+  early.module = typeof WebAssembly.compileStreaming === 'function'
+    ? WebAssembly.compileStreaming(wasm) : Promise.reject(new Error('no streaming'));
+  early.module.catch(() => {});
+  early.demo = fetchDemo();
+}
+
+function programEnded(app, exitStatus) {
+  status.exitStatus = exitStatus;
+  status.state = 'ended';
+  $('ended-text').textContent = app + ' ha terminado (estado de salida ' + exitStatus + ').';
+  $('ended').hidden = false;
+  refreshPanel();
+  registerWorker();
+}
+
+function consoleLine(text) {
+  const out = $('console');
+  out.hidden = false;
+  out.textContent += text + '\n';
+}
+
+export function runProgram(app, params) {
+  $('program').hidden = false;
+  document.title = app + ' — ktsuite';
+  setUpCanvas();
+  setUpPanel();
+  setUpTools(app);
+  let restartUrl = null;  // where "start again" goes, when not to this very URL
+  $('restart').addEventListener('click', () => {
+    if (restartUrl) location.href = restartUrl;
+    else location.reload();
+  });
+  if (typeof WebAssembly !== 'object') {
+    notice('Este navegador no puede ejecutar WebAssembly, y los programas lo necesitan. ' +
+      'Pruebe con un navegador actual (Firefox, Chrome, Edge o Safari).');
+    return;
+  }
+  const args = (params.get('args') || '').split(' ').filter((a) => a !== '');
+  const melody = melodyInLink(args);
+  if (melody && melody.error) {
+    notice(melody.error + ' No se ha guardado nada.');
+    registerWorker();
+    return;
+  }
+  if (!PROGRAMS[app].silent) setUpAudio();
+  // An ExitStatus from a resumed stack is the program's own end, already told.
+  const isExit = (e) => e && (e.name === 'ExitStatus' || e instanceof (window.ExitStatus || Error) && 'status' in e);
+  window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
+  window.addEventListener('unhandledrejection', (e) => { if (isExit(e.reason)) e.preventDefault(); });
+
+  // The linked melody went under this name part: the program opens it, and
+  // starting again opens the stored file, not the link again.
+  const mounted = (part) => {
+    if (part !== null) {
+      args[0] = part;
+      const url = new URL(location.href);
+      url.searchParams.set('args', args.join(' '));
+      url.hash = '';
+      restartUrl = url.href;
+    }
+    markPrintStart();
+  };
+  const module = connect({
+    arguments: args,
+    thisProgram: app,
+    canvas: $('screen'),
+    print: consoleLine,
+    printErr: consoleLine,
+    preRun: [() => {
+      if (params.has('seed')) program.env().KT_SEED = params.get('seed');
+      mountFiles(early.demo, melody, mounted, refreshPanel);
+    }],
+    onRuntimeInitialized() { status.state = 'running'; },
+    onAbort(what) {
+      notice('El programa se ha detenido por un error: ' + what);
+      status.state = 'ended';
+      registerWorker();
+    },
+    // The wasm compiled from the start; from its bytes where the server
+    // does not say application/wasm.
+    instantiateWasm(imports, receive) {
+      const fromBuffer = () => fetch(app + '.wasm', {credentials: 'same-origin'})
+        .then((r) => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
+        .then((bytes) => WebAssembly.compile(bytes));
+      early.module.catch(fromBuffer)
+        .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
+        .catch((e) => module.onAbort('no se pudo cargar ' + app + '.wasm: ' + e));
+      return {};
+    },
+  }, (exitStatus) => programEnded(app, exitStatus));
+  const script = document.createElement('script');
+  script.src = app + '.js';
+  script.onerror = () => notice('No se pudo cargar ' + app + '.js.');
+  document.body.appendChild(script);
+}

@@ -1,0 +1,14 @@
+// Where the page stands and what it last told the user: the state that
+// window.ktsuite reports, and the notice line at the top of the page.
+export const status = {
+  state: 'loading',  // 'landing' on the landing page, then 'running', 'ended'
+  exitStatus: null,
+  message: '',  // the page's last notice to the user (a refused link, no sound, ...)
+};
+
+export function notice(text) {
+  status.message = text;
+  const el = document.getElementById('notice');
+  el.textContent = text;
+  el.hidden = !text;
+}

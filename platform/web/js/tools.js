@@ -1,0 +1,23 @@
+// The panel's tools: full screen, and the screen downloaded as a PNG.
+import {program} from './bridge.js';
+import {$, download} from './dom.js';
+import {focusScreen} from './screen.js';
+
+export function setUpTools(app) {
+  $('picture').addEventListener('click', () => {
+    const png = program.screenPng();
+    if (png) {
+      const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+      download(app + '-' + stamp + '.png', png, 'image/png');
+    }
+    focusScreen();
+  });
+  $('fullscreen').addEventListener('click', () => {
+    const stage = $('stage');
+    if (!stage.requestFullscreen) return;
+    // In full screen the keyboard lock lets the program have Escape and
+    // Ctrl+W too (holding Escape still leaves full screen).
+    stage.requestFullscreen().then(() => navigator.keyboard && navigator.keyboard.lock()).catch(() => {});
+    focusScreen();
+  });
+}
