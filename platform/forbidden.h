@@ -7,7 +7,9 @@
 //
 // A poisoned name is refused in every header read after it as well, so the
 // standard headers that declare these names come first; their include guards
-// keep them from being read again when a program file includes them.
+// keep them from being read again when a program file includes them. The one
+// left out is <iostream>, whose stream objects are built at start-up in every
+// program that includes it: a program file that includes it fails on cin.
 //
 // What a program does instead:
 //   reading and writing files      openRecordFile, createRecordFile, ...
