@@ -8,45 +8,32 @@ namespace paint {
 
 namespace {
 
-// What sets one selector apart from the others; the loop is the same.
+// What a selector draws on a change besides the old face plain and the new
+// one pressed.
+enum class OnChange : uint8_t {
+  kNothing,
+  kRefillPatterns,  // the pattern faces in the new drawing colour
+  kThicknessIcons,  // icons 1 and 2 again, after both faces
+  kFaceIcons,       // each face's icon right after the face
+};
+
+// What sets one selector apart from the others, besides its panel's table
+// and selection; the loop is the same. Data, not hooks: in the browser build
+// Asyncify must take every indirect call for one that may sleep.
 struct Selector {
   FrameRect frame;  // white while the selector runs
   int count;        // its values are 1..count, wrapping at both ends
-  int8_t PaintState::*current;
-  int8_t PaintState::*shown;  // the button shown pressed
-  PanelButton* (*buttons)(PaintState& s);
-  bool iconsOnFaces;                   // each face's icon right after the face
-  void (*afterChange)(PaintState& s);  // after both faces are drawn, if any
-  void (*afterClose)(PaintState& s);   // after the frame is cyan again, if any
+  OnChange onChange;
+  bool exitToolQuits;  // closing on the exit tool ends the main loop
 };
 
-// The pattern faces always show the drawing colour.
-void refillPatterns(PaintState& s) {
-  buildPatternButtons(s, drawingColor(s));
-  drawPatternPanel(s);
-}
-
-void redrawThicknessIcons(PaintState&) {
-  drawIcon(1);
-  drawIcon(2);
-}
-
-// Only the tool chosen when the panel closes counts.
-void quitOnExitTool(PaintState& s) {
-  if (s.currentTool == kExitTool) s.quitRequested = true;
-}
-
 // Numbered as F1..F4 open them; entry 0 is unused.
-const Selector kSelectors[] = {
+constexpr Selector kSelectors[] = {
     {},
-    {kColorPanelFrame, kColorCount, &PaintState::currentColor, &PaintState::previousColor,
-     [](PaintState& s) -> PanelButton* { return s.colorButtons; }, false, refillPatterns, nullptr},
-    {kPatternPanelFrame, kPatternCount, &PaintState::currentPattern, &PaintState::previousPattern,
-     [](PaintState& s) -> PanelButton* { return s.patternButtons; }, false, nullptr, nullptr},
-    {kThicknessPanelFrame, kThicknessCount, &PaintState::currentThickness, &PaintState::previousThickness,
-     [](PaintState& s) -> PanelButton* { return s.thicknessButtons; }, false, redrawThicknessIcons, nullptr},
-    {kToolPanelFrame, kToolCount, &PaintState::currentTool, &PaintState::previousTool,
-     [](PaintState& s) -> PanelButton* { return s.toolButtons; }, true, nullptr, quitOnExitTool},
+    {kColorPanelFrame, kColorCount, OnChange::kRefillPatterns, false},
+    {kPatternPanelFrame, kPatternCount, OnChange::kNothing, false},
+    {kThicknessPanelFrame, kThicknessCount, OnChange::kThicknessIcons, false},
+    {kToolPanelFrame, kToolCount, OnChange::kFaceIcons, true},
 };
 
 // The selectors' arrow keys: -1 back, +1 forward, 0 for every other key.
@@ -64,10 +51,9 @@ int8_t stepSelection(int8_t shown, kt::KeyCode k, int count) {
   return static_cast<int8_t>(next);
 }
 
-void runSelector(PaintState& s, const Selector& sel) {
-  int8_t& current = s.*sel.current;
-  int8_t& shown = s.*sel.shown;
-  const PanelButton* buttons = sel.buttons(s);
+// buttons is the panel's table; current and shown are its selection and the
+// button shown pressed (the panel's previous*).
+void runSelector(PaintState& s, const Selector& sel, const PanelButton* buttons, int8_t& current, int8_t& shown) {
   useFullScreen();
   drawFrame(sel.frame, bgi::White);
   s.lastKey = 0;
@@ -75,7 +61,7 @@ void runSelector(PaintState& s, const Selector& sel) {
     s.lastKey = kt::readKey();
     current = stepSelection(shown, s.lastKey, sel.count);
     if (current == shown) continue;
-    if (sel.iconsOnFaces) {
+    if (sel.onChange == OnChange::kFaceIcons) {
       drawButtonWithIcon(buttons[shown]);
       drawButtonPressedWithIcon(buttons[current]);
     } else {
@@ -83,17 +69,28 @@ void runSelector(PaintState& s, const Selector& sel) {
       drawButtonPressed(buttons[current]);
     }
     shown = current;
-    if (sel.afterChange) sel.afterChange(s);
+    if (sel.onChange == OnChange::kRefillPatterns) {
+      buildPatternButtons(s, drawingColor(s));
+      drawPatternPanel(s);
+    } else if (sel.onChange == OnChange::kThicknessIcons) {
+      drawIcon(1);
+      drawIcon(2);
+    }
   }
   drawFrame(sel.frame, bgi::Cyan);
-  if (sel.afterClose) sel.afterClose(s);
+  // Only the tool chosen when the panel closes counts.
+  if (sel.exitToolQuits && current == kExitTool) s.quitRequested = true;
 }
 
 }  // namespace
 
-void selectColor(PaintState& s) { runSelector(s, kSelectors[1]); }
-void selectPattern(PaintState& s) { runSelector(s, kSelectors[2]); }
-void selectThickness(PaintState& s) { runSelector(s, kSelectors[3]); }
-void selectTool(PaintState& s) { runSelector(s, kSelectors[4]); }
+void selectColor(PaintState& s) { runSelector(s, kSelectors[1], s.colorButtons, s.currentColor, s.previousColor); }
+void selectPattern(PaintState& s) {
+  runSelector(s, kSelectors[2], s.patternButtons, s.currentPattern, s.previousPattern);
+}
+void selectThickness(PaintState& s) {
+  runSelector(s, kSelectors[3], s.thicknessButtons, s.currentThickness, s.previousThickness);
+}
+void selectTool(PaintState& s) { runSelector(s, kSelectors[4], s.toolButtons, s.currentTool, s.previousTool); }
 
 }  // namespace paint
