@@ -9,16 +9,22 @@ namespace {
 void normalLines() { bgi::SetLineStyle(bgi::SolidLn, 1, bgi::NormWidth); }
 void thickLines() { bgi::SetLineStyle(bgi::SolidLn, 1, bgi::ThickWidth); }
 
-void fillButton(PanelButton& b, int n, int left, int top, int right, int bottom) {
+// Entry n of a table: its number, its face and the face's fill style.
+void placeButton(PanelButton& b, int n, const FrameRect& face, int fillPattern, int fillColor) {
   b.index = static_cast<int16_t>(n);
-  b.left = static_cast<int16_t>(left);
-  b.top = static_cast<int16_t>(top);
-  b.right = static_cast<int16_t>(right);
-  b.bottom = static_cast<int16_t>(bottom);
+  b.left = static_cast<int16_t>(face.left);
+  b.top = static_cast<int16_t>(face.top);
+  b.right = static_cast<int16_t>(face.right);
+  b.bottom = static_cast<int16_t>(face.bottom);
+  b.fillColor = static_cast<int16_t>(fillColor);
+  b.fillPattern = static_cast<int16_t>(fillPattern);
 }
 
-// Colour and pattern buttons share two columns: odd numbers left, even right.
-int columnLeft(int n) { return n % 2 == 1 ? 5 : 35; }
+// Every entry of a panel plain, then the chosen one pressed, each with its icon.
+void drawPanel(const PanelButton* table, int count, int pressed) {
+  for (int n = 1; n <= count; ++n) drawButtonWithIcon(table[n]);
+  drawButtonPressedWithIcon(table[pressed]);
+}
 
 }  // namespace
 
@@ -66,6 +72,17 @@ void drawButton(const PanelButton& b) {
 
 void drawButtonPressed(const PanelButton& b) {
   drawButtonPressed(b.left, b.top, b.right, b.bottom, b.fillPattern, b.fillColor);
+}
+
+// Colour and pattern buttons have no icon (0); drawIcon would still set black.
+void drawButtonWithIcon(const PanelButton& b) {
+  drawButton(b);
+  if (b.icon != 0) drawIcon(b.icon);
+}
+
+void drawButtonPressedWithIcon(const PanelButton& b) {
+  drawButtonPressed(b);
+  if (b.icon != 0) drawIcon(b.icon);
 }
 
 void drawIcon(int icon) {
@@ -137,10 +154,7 @@ void drawScreenLayout() {
 void buildColorButtons(PaintState& s) {
   for (int n = 1; n <= kColorCount; ++n) {
     PanelButton& b = s.colorButtons[n];
-    const int top = 5 + 30 * ((n - 1) / 2);
-    fillButton(b, n, columnLeft(n), top, columnLeft(n) + 20, top + 20);
-    b.fillColor = static_cast<int16_t>(n - 1);
-    b.fillPattern = bgi::SolidFill;
+    placeButton(b, n, colorButtonFace(n), bgi::SolidFill, n - 1);
     b.toolNumber = 0;
     b.icon = 0;
   }
@@ -149,22 +163,17 @@ void buildColorButtons(PaintState& s) {
 void buildPatternButtons(PaintState& s, int color) {
   for (int n = 1; n <= kPatternCount; ++n) {
     PanelButton& b = s.patternButtons[n];
-    const int top = 250 + 30 * ((n - 1) / 2);
-    fillButton(b, n, columnLeft(n), top, columnLeft(n) + 20, top + 20);
-    b.fillColor = static_cast<int16_t>(color);
-    b.fillPattern = static_cast<int16_t>(n);
+    placeButton(b, n, patternButtonFace(n), n, color);
     b.toolNumber = 0;
     b.icon = 0;
   }
 }
 
+// A thickness button's toolNumber is left as it was.
 void buildThicknessButtons(PaintState& s) {
   for (int n = 1; n <= kThicknessCount; ++n) {
     PanelButton& b = s.thicknessButtons[n];
-    const int top = 400 + 30 * (n - 1);
-    fillButton(b, n, 70, top, 120, top + 25);
-    b.fillColor = bgi::Cyan;
-    b.fillPattern = bgi::SolidFill;
+    placeButton(b, n, thicknessButtonFace(n), bgi::SolidFill, bgi::Cyan);
     b.icon = static_cast<int16_t>(n);
   }
 }
@@ -172,48 +181,16 @@ void buildThicknessButtons(PaintState& s) {
 void buildToolButtons(PaintState& s) {
   for (int n = 1; n <= kToolCount; ++n) {
     PanelButton& b = s.toolButtons[n];
-    const int left = 155 + 60 * (n - 1);
-    // The exit button is wider, to hold "Salir" and "al SO".
-    const int right = n == kExitTool ? 620 : left + 40;
-    fillButton(b, n, left, 410, right, 450);
-    b.fillColor = bgi::Cyan;
-    b.fillPattern = bgi::SolidFill;
+    placeButton(b, n, toolButtonFace(n), bgi::SolidFill, bgi::Cyan);
     b.toolNumber = static_cast<int16_t>(n);
     b.icon = static_cast<int16_t>(n + 2);
   }
 }
 
-void drawColorPanel(const PaintState& s) {
-  for (int n = 1; n <= kColorCount; ++n) drawButton(s.colorButtons[n]);
-  drawButtonPressed(s.colorButtons[s.currentColor]);
-}
-
-void drawPatternPanel(const PaintState& s) {
-  for (int n = 1; n <= kPatternCount; ++n) drawButton(s.patternButtons[n]);
-  drawButtonPressed(s.patternButtons[s.currentPattern]);
-}
-
-void drawThicknessPanel(const PaintState& s) {
-  for (int n = 1; n <= kThicknessCount; ++n) {
-    const PanelButton& b = s.thicknessButtons[n];
-    drawButton(b.left, b.top, b.right, b.bottom, bgi::SolidFill, bgi::Cyan);
-    drawIcon(b.icon);
-  }
-  const PanelButton& c = s.thicknessButtons[s.currentThickness];
-  drawButtonPressed(c.left, c.top, c.right, c.bottom, bgi::SolidFill, bgi::Cyan);
-  drawIcon(c.icon);
-}
-
-void drawToolPanel(const PaintState& s) {
-  for (int n = 1; n <= kToolCount; ++n) {
-    const PanelButton& b = s.toolButtons[n];
-    drawButton(b.left, b.top, b.right, b.bottom, bgi::SolidFill, bgi::Cyan);
-    drawIcon(n + 2);
-  }
-  const PanelButton& c = s.toolButtons[s.currentTool];
-  drawButtonPressed(c.left, c.top, c.right, c.bottom, bgi::SolidFill, bgi::Cyan);
-  drawIcon(c.icon);
-}
+void drawColorPanel(const PaintState& s) { drawPanel(s.colorButtons, kColorCount, s.currentColor); }
+void drawPatternPanel(const PaintState& s) { drawPanel(s.patternButtons, kPatternCount, s.currentPattern); }
+void drawThicknessPanel(const PaintState& s) { drawPanel(s.thicknessButtons, kThicknessCount, s.currentThickness); }
+void drawToolPanel(const PaintState& s) { drawPanel(s.toolButtons, kToolCount, s.currentTool); }
 
 void showStatus(const std::string& text) {
   const std::string copy = text.substr(0, kMaxText);

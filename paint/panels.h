@@ -29,7 +29,9 @@ void drawToolPanel(const PaintState& s);
 
 void showStatus(const std::string& text);
 
-// The frame rectangles of the regions, for the selectors and the tools.
+// Screen rectangles, corners included: the frames of the regions, and the
+// faces of the buttons, which the table builders, the selectors and the
+// tools draw with.
 struct FrameRect {
   int left, top, right, bottom;
 };
@@ -41,10 +43,29 @@ constexpr FrameRect kToolPanelFrame{126, 397, 639, 459};
 constexpr FrameRect kDrawingAreaFrame{65, 0, 639, 395};
 constexpr FrameRect kStatusLineFrame{0, 461, 639, 479};
 
+// Colour and pattern buttons share two columns of 20x20 faces, odd numbers
+// left and even right, one row every 30 pixels from firstTop down.
+constexpr FrameRect twoColumnFace(int firstTop, int n) {
+  const int left = n % 2 == 1 ? 5 : 35;
+  const int top = firstTop + 30 * ((n - 1) / 2);
+  return {left, top, left + 20, top + 20};
+}
+constexpr FrameRect colorButtonFace(int n) { return twoColumnFace(5, n); }
+constexpr FrameRect patternButtonFace(int n) { return twoColumnFace(250, n); }
+constexpr FrameRect thicknessButtonFace(int n) { return {70, 400 + 30 * (n - 1), 120, 425 + 30 * (n - 1)}; }
+constexpr FrameRect toolButtonFace(int n) {
+  const int left = 155 + 60 * (n - 1);
+  // The exit button is wider, to hold "Salir" and "al SO".
+  return {left, 410, n == kExitTool ? 620 : left + 40, 450};
+}
+
 inline void drawFrame(const FrameRect& r, int color) { drawFrame(r.left, r.top, r.right, r.bottom, color); }
 
 // Plain and pressed looks of a table entry with its own face style.
 void drawButton(const PanelButton& b);
 void drawButtonPressed(const PanelButton& b);
+// The same, with the entry's icon (if it has one) drawn on the new face.
+void drawButtonWithIcon(const PanelButton& b);
+void drawButtonPressedWithIcon(const PanelButton& b);
 
 }  // namespace paint

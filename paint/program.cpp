@@ -1,6 +1,7 @@
 #include "paint/program.h"
 
 #include "paint/panels.h"
+#include "paint/selectors.h"
 #include "paint/tools.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
@@ -9,25 +10,7 @@ namespace paint {
 
 namespace {
 
-const std::string kMenuLine =
-    "   F1 Color       F2 Trama        F3 Grosor       F4 Objeto       F5 Dibujar";
-
 int randomBelow(int n) { return static_cast<int>(kt::randomBelow(static_cast<uint32_t>(n))); }
-
-// The selectors' arrow keys: -1 back, +1 forward, 0 for every other key.
-int arrowStep(kt::KeyCode k) {
-  if (k == kt::key::kUp || k == kt::key::kLeft) return -1;
-  if (k == kt::key::kDown || k == kt::key::kRight) return 1;
-  return 0;
-}
-
-// The next selection from the one shown pressed, wrapping at both ends.
-int8_t stepSelection(int8_t shown, kt::KeyCode k, int count) {
-  int next = shown + arrowStep(k);
-  if (next < 1) next = count;
-  if (next > count) next = 1;
-  return static_cast<int8_t>(next);
-}
 
 }  // namespace
 
@@ -59,75 +42,6 @@ void showDemonstration() {
     bgi::Bar3D(x, y, v, x, 5 * k, true);
   } while (!kt::keyPressed());
   bgi::ClearViewPort();
-}
-
-void selectColor(PaintState& s) {
-  useFullScreen();
-  drawFrame(kColorPanelFrame, bgi::White);
-  s.lastKey = 0;
-  while (s.lastKey != kt::key::kEscape) {
-    s.lastKey = kt::readKey();
-    s.currentColor = stepSelection(s.previousColor, s.lastKey, kColorCount);
-    if (s.currentColor == s.previousColor) continue;
-    drawButton(s.colorButtons[s.previousColor]);
-    drawButtonPressed(s.colorButtons[s.currentColor]);
-    s.previousColor = s.currentColor;
-    // The pattern faces always show the drawing colour.
-    buildPatternButtons(s, drawingColor(s));
-    drawPatternPanel(s);
-  }
-  drawFrame(kColorPanelFrame, bgi::Cyan);
-}
-
-void selectPattern(PaintState& s) {
-  useFullScreen();
-  drawFrame(kPatternPanelFrame, bgi::White);
-  s.lastKey = 0;
-  while (s.lastKey != kt::key::kEscape) {
-    s.lastKey = kt::readKey();
-    s.currentPattern = stepSelection(s.previousPattern, s.lastKey, kPatternCount);
-    if (s.currentPattern == s.previousPattern) continue;
-    drawButton(s.patternButtons[s.previousPattern]);
-    drawButtonPressed(s.patternButtons[s.currentPattern]);
-    s.previousPattern = s.currentPattern;
-  }
-  drawFrame(kPatternPanelFrame, bgi::Cyan);
-}
-
-void selectThickness(PaintState& s) {
-  useFullScreen();
-  drawFrame(kThicknessPanelFrame, bgi::White);
-  s.lastKey = 0;
-  while (s.lastKey != kt::key::kEscape) {
-    s.lastKey = kt::readKey();
-    s.currentThickness = stepSelection(s.previousThickness, s.lastKey, kThicknessCount);
-    if (s.currentThickness == s.previousThickness) continue;
-    drawButton(s.thicknessButtons[s.previousThickness]);
-    drawButtonPressed(s.thicknessButtons[s.currentThickness]);
-    s.previousThickness = s.currentThickness;
-    drawIcon(1);
-    drawIcon(2);
-  }
-  drawFrame(kThicknessPanelFrame, bgi::Cyan);
-}
-
-void selectTool(PaintState& s) {
-  useFullScreen();
-  drawFrame(kToolPanelFrame, bgi::White);
-  s.lastKey = 0;
-  while (s.lastKey != kt::key::kEscape) {
-    s.lastKey = kt::readKey();
-    s.currentTool = stepSelection(s.previousTool, s.lastKey, kToolCount);
-    if (s.currentTool == s.previousTool) continue;
-    drawButton(s.toolButtons[s.previousTool]);
-    drawIcon(s.previousTool + 2);
-    drawButtonPressed(s.toolButtons[s.currentTool]);
-    drawIcon(s.currentTool + 2);
-    s.previousTool = s.currentTool;
-  }
-  drawFrame(kToolPanelFrame, bgi::Cyan);
-  // Only the tool chosen when the panel closes counts.
-  if (s.currentTool == kExitTool) s.quitRequested = true;
 }
 
 void mainLoop(PaintState& s) {

@@ -1,15 +1,14 @@
-// The program flow: start-up, demonstration, main loop, selectors and exit.
+// The program flow: start-up, demonstration, main loop and exit.
 #pragma once
 #include "paint/paint_state.h"
 
 namespace paint {
 
+// The status line while the main loop waits for a key.
+constexpr char kMenuLine[] = "   F1 Color       F2 Trama        F3 Grosor       F4 Objeto       F5 Dibujar";
+
 void startGraphics(PaintState& s);
 void showDemonstration();
-void selectColor(PaintState& s);
-void selectPattern(PaintState& s);
-void selectThickness(PaintState& s);
-void selectTool(PaintState& s);
 void mainLoop(PaintState& s);
 
 // The whole program on a fresh record, after kt::startPlatform. Returns the

@@ -1,39 +1,30 @@
-// Where the editor's buttons and frames are, as the tests expect them.
+// Where the editor's buttons and frames are, in the editor's own constants,
+// and how a test reads a button's look.
 #pragma once
 #include <string>
 
+#include "paint/panels.h"
+#include "paint/program.h"
 #include "support/png_reader.h"
 
 namespace painttest {
 
-struct Rect {
-  int left, top, right, bottom;
-};
+using Rect = paint::FrameRect;
 
-// Colour buttons 1..16 and pattern buttons 1..10: two columns of 20x20 faces.
-inline Rect colorButton(int n) {
-  const int left = n % 2 ? 5 : 35, top = 5 + 30 * ((n - 1) / 2);
-  return {left, top, left + 20, top + 20};
-}
-inline Rect patternButton(int n) {
-  const int left = n % 2 ? 5 : 35, top = 250 + 30 * ((n - 1) / 2);
-  return {left, top, left + 20, top + 20};
-}
-inline Rect thicknessButton(int n) { return {70, 400 + 30 * (n - 1), 120, 425 + 30 * (n - 1)}; }
-inline Rect toolButton(int n) {
-  const int left = 155 + 60 * (n - 1);
-  return {left, 410, n == 8 ? 620 : left + 40, 450};
-}
+// Colour buttons 1..16, pattern buttons 1..10, thickness 1..2, tools 1..8.
+inline Rect colorButton(int n) { return paint::colorButtonFace(n); }
+inline Rect patternButton(int n) { return paint::patternButtonFace(n); }
+inline Rect thicknessButton(int n) { return paint::thicknessButtonFace(n); }
+inline Rect toolButton(int n) { return paint::toolButtonFace(n); }
 
-constexpr Rect kColorFrame{0, 0, 63, 243};
-constexpr Rect kPatternFrame{0, 245, 63, 395};
-constexpr Rect kCoordinateFrame{0, 397, 63, 459};
-constexpr Rect kThicknessFrame{65, 397, 124, 459};
-constexpr Rect kToolFrame{126, 397, 639, 459};
-constexpr Rect kDrawingFrame{65, 0, 639, 395};
+constexpr Rect kColorFrame = paint::kColorPanelFrame;
+constexpr Rect kPatternFrame = paint::kPatternPanelFrame;
+constexpr Rect kCoordinateFrame = paint::kCoordinateBoxFrame;
+constexpr Rect kThicknessFrame = paint::kThicknessPanelFrame;
+constexpr Rect kToolFrame = paint::kToolPanelFrame;
+constexpr Rect kDrawingFrame = paint::kDrawingAreaFrame;
 
-inline const std::string kMenuLine =
-    "   F1 Color       F2 Trama        F3 Grosor       F4 Objeto       F5 Dibujar";
+inline const std::string kMenuLine = paint::kMenuLine;
 
 // The middle pixel of each edge of a button: top, left, bottom, right.
 struct Edges {

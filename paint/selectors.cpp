@@ -1,0 +1,96 @@
+#include "paint/selectors.h"
+
+#include "paint/panels.h"
+#include "platform/bgi.h"
+#include "platform/platform.h"
+
+namespace paint {
+
+namespace {
+
+// What a selector draws on a change besides the old face plain and the new
+// one pressed.
+enum class OnChange : uint8_t {
+  kNothing,
+  kRefillPatterns,  // the pattern faces in the new drawing colour
+  kThicknessIcons,  // icons 1 and 2 again, after both faces
+  kFaceIcons,       // each face's icon right after the face
+};
+
+// What sets one selector apart from the others, besides its panel's table
+// and selection; the loop is the same. Data, not hooks: in the browser build
+// Asyncify must take every indirect call for one that may sleep.
+struct Selector {
+  FrameRect frame;  // white while the selector runs
+  int count;        // its values are 1..count, wrapping at both ends
+  OnChange onChange;
+  bool exitToolQuits;  // closing on the exit tool ends the main loop
+};
+
+// Numbered as F1..F4 open them; entry 0 is unused.
+constexpr Selector kSelectors[] = {
+    {},
+    {kColorPanelFrame, kColorCount, OnChange::kRefillPatterns, false},
+    {kPatternPanelFrame, kPatternCount, OnChange::kNothing, false},
+    {kThicknessPanelFrame, kThicknessCount, OnChange::kThicknessIcons, false},
+    {kToolPanelFrame, kToolCount, OnChange::kFaceIcons, true},
+};
+
+// The selectors' arrow keys: -1 back, +1 forward, 0 for every other key.
+int arrowStep(kt::KeyCode k) {
+  if (k == kt::key::kUp || k == kt::key::kLeft) return -1;
+  if (k == kt::key::kDown || k == kt::key::kRight) return 1;
+  return 0;
+}
+
+// The next selection from the one shown pressed, wrapping at both ends.
+int8_t stepSelection(int8_t shown, kt::KeyCode k, int count) {
+  int next = shown + arrowStep(k);
+  if (next < 1) next = count;
+  if (next > count) next = 1;
+  return static_cast<int8_t>(next);
+}
+
+// buttons is the panel's table; current and shown are its selection and the
+// button shown pressed (the panel's previous*).
+void runSelector(PaintState& s, const Selector& sel, const PanelButton* buttons, int8_t& current, int8_t& shown) {
+  useFullScreen();
+  drawFrame(sel.frame, bgi::White);
+  s.lastKey = 0;
+  while (s.lastKey != kt::key::kEscape) {
+    s.lastKey = kt::readKey();
+    current = stepSelection(shown, s.lastKey, sel.count);
+    if (current == shown) continue;
+    if (sel.onChange == OnChange::kFaceIcons) {
+      drawButtonWithIcon(buttons[shown]);
+      drawButtonPressedWithIcon(buttons[current]);
+    } else {
+      drawButton(buttons[shown]);
+      drawButtonPressed(buttons[current]);
+    }
+    shown = current;
+    if (sel.onChange == OnChange::kRefillPatterns) {
+      buildPatternButtons(s, drawingColor(s));
+      drawPatternPanel(s);
+    } else if (sel.onChange == OnChange::kThicknessIcons) {
+      drawIcon(1);
+      drawIcon(2);
+    }
+  }
+  drawFrame(sel.frame, bgi::Cyan);
+  // Only the tool chosen when the panel closes counts.
+  if (sel.exitToolQuits && current == kExitTool) s.quitRequested = true;
+}
+
+}  // namespace
+
+void selectColor(PaintState& s) { runSelector(s, kSelectors[1], s.colorButtons, s.currentColor, s.previousColor); }
+void selectPattern(PaintState& s) {
+  runSelector(s, kSelectors[2], s.patternButtons, s.currentPattern, s.previousPattern);
+}
+void selectThickness(PaintState& s) {
+  runSelector(s, kSelectors[3], s.thicknessButtons, s.currentThickness, s.previousThickness);
+}
+void selectTool(PaintState& s) { runSelector(s, kSelectors[4], s.toolButtons, s.currentTool, s.previousTool); }
+
+}  // namespace paint
