@@ -37,6 +37,7 @@ void applyKey(PaintState& s) {
   const int y = s.cursorY;
   int nx = s.nextX;
   int ny = s.nextY;
+  // clang-format off
   switch (s.lastKey) {
     case kt::key::kHome: nx = x - 1; ny = y - 1; break;
     case kt::key::kUp: ny = y - 1; break;
@@ -50,6 +51,7 @@ void applyKey(PaintState& s) {
     case kt::key::kDelete: s.penDown = false; break;
     default: break;
   }
+  // clang-format on
   if (ny < kMinY) ny = kMinY;
   if (ny > kMaxY) ny = kMaxY;
   if (nx > kMaxX) nx = kMaxX;

@@ -25,6 +25,7 @@ struct Step {
   int16_t length;
 };
 
+// clang-format off
 constexpr Step kTune[] = {
     {E5, kQuarter}, {E5, kQuarter}, {F5, kQuarter}, {G5, kQuarter},
     {G5, kQuarter}, {F5, kQuarter}, {E5, kQuarter}, {D5, kQuarter},
@@ -43,6 +44,7 @@ constexpr Step kTune[] = {
     {C5, kQuarter}, {C5, kQuarter}, {D5, kQuarter}, {E5, kQuarter},
     {D5, kDottedQuarter}, {C5, kEighth}, {C5, kHalf},
 };
+// clang-format on
 
 // The row the editor reaches from the default note by upward steps.
 int16_t rowOf(int16_t value) { return static_cast<int16_t>(440 - value / 20); }

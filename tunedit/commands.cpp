@@ -238,6 +238,7 @@ void startUp(EditorState& s) {
 }
 
 void carryOutCommand(EditorState& s) {
+  // clang-format off
   switch (s.lastKey) {
     case kt::key::kRight: nextNote(s); break;     // "M"
     case kt::key::kLeft: previousNote(s); break;  // "K"
@@ -260,6 +261,7 @@ void carryOutCommand(EditorState& s) {
     case 'I': case 'i': print(s); break;          // PgUp, Alt+F2
     default: break;
   }
+  // clang-format on
 }
 
 void commandTurn(EditorState& s) {

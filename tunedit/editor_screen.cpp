@@ -30,11 +30,13 @@ struct ScaleLabel {
 };
 
 // Each number label is centred on the row of its value, 440 - v / 20.
+// clang-format off
 constexpr ScaleLabel kScaleLabels[] = {
     {"Herz", 4, 2},    {"mseg", 4, 11},   {"8000", 5, 37},   {"7000", 5, 87},
     {"6000", 5, 137},  {"5000", 5, 187},  {"4000", 5, 237},  {"3000", 5, 287},
     {"2000", 5, 337},  {"1000", 5, 387},  {"500", 13, 412},  {"10", 21, 437},
 };
+// clang-format on
 
 }  // namespace
 

@@ -99,6 +99,7 @@ TEST_P(CloseButton, EndsTheProgramWithStatusZero) {
   EXPECT_EQ(kttest::readFile(dir_ / (std::string(c.program) + ".stdout")), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Editors, CloseButton,
     testing::Values(CloseCase{"PaintDuringTheDemonstration", "paint", "", Ready::kDemonstration},
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"TuneditWaitingForAKey", "tunedit", "", Ready::kAtOnce},
                     CloseCase{"TuneditPlayingTheMelody", "tunedit", "c", Ready::kScreenChanged}),
     [](const auto& i) { return std::string(i.param.name); });
+// clang-format on
 
 // Unsaved edits when the window's editor ends, by its close button or with
 // its display: the melody as it stands goes to the user's state folder, as a

@@ -367,12 +367,14 @@ bool XSession::waitForPicture(unsigned long window, const kttest::Screen& want, 
 // --- key names ----------------------------------------------------------------------
 
 std::vector<std::string> xdotoolKeys(const std::string& script) {
+  // clang-format off
   static const std::map<std::string, std::string> kNames = {
       {"Enter", "Return"}, {"Esc", "Escape"},    {"Tab", "Tab"},    {"Backspace", "BackSpace"},
       {"Space", "space"},  {"PgUp", "Prior"},    {"PgDn", "Next"},  {"Ins", "Insert"},
       {"Del", "Delete"},   {";", "semicolon"},   {"<", "less"},     {"?", "question"},
       {">", "greater"},    {"=", "equal"},       {".", "period"},   {",", "comma"},
   };
+  // clang-format on
   std::vector<std::string> out;
   std::istringstream in(script);
   for (std::string token; in >> token;) {

@@ -9,6 +9,7 @@ struct RadiusCase {
 };
 
 TEST(CircleRadius, ExactDistancesGiveTheirRadiusOthersTruncate) {
+  // clang-format off
   const RadiusCase cases[] = {
       {0, 0, 3, 4, 5},          {280, 196, 283, 200, 5},   {100, 100, 400, 110, 300},
       {5, 5, 5, 5, 0},          {1, 1, 571, 391, 690},     {0, 0, 6, 8, 10},
@@ -16,6 +17,7 @@ TEST(CircleRadius, ExactDistancesGiveTheirRadiusOthersTruncate) {
       {10, 10, 0, 10, 10},      {0, 0, 1, 1, 1},           {0, 0, 2, 2, 2},
       {300, 200, 0, 0, 360},    {0, 0, 570, 0, 570},       {571, 391, 1, 1, 690},
   };
+  // clang-format on
   for (const RadiusCase& c : cases) {
     EXPECT_EQ(paint::circleRadius(c.cx, c.cy, c.rx, c.ry), c.radius)
         << "centre (" << c.cx << "," << c.cy << "), point (" << c.rx << "," << c.ry << ")";

@@ -27,6 +27,7 @@ struct SelectorCase {
 };
 
 TEST(Selectors, ArrowsMoveThePressedButtonAndWrapAround) {
+  // clang-format off
   const SelectorCase cases[] = {
       {"F1 Down", &kColours, 1},           {"F1 Down Up", &kColours, 16},
       {"F1 Up", &kColours, 15},            {"F1 Right Right", &kColours, 2},
@@ -40,6 +41,7 @@ TEST(Selectors, ArrowsMoveThePressedButtonAndWrapAround) {
       {"F4 Right*7", &kTools, 8},          {"F4 Right*8", &kTools, 1},
       {"> Right", &kTools, 2},             {"F4 Left Right", &kTools, 1},
   };
+  // clang-format on
   for (const SelectorCase& c : cases) {
     SCOPED_TRACE(c.keys);
     const Shot r = runPaint(std::string(c.keys) + " SNAP");

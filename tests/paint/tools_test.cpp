@@ -257,6 +257,7 @@ TEST(ShapeTools, PromptsInOrderAndPassAfterPass) {
     const char* keys;
     const char* prompt;
   };
+  // clang-format off
   const Case cases[] = {
       {2, "", "Primer punto..."},         {2, "Enter", "Segundo punto..."},
       {2, "Enter Enter", "Primer punto..."},  // the next pass
@@ -267,6 +268,7 @@ TEST(ShapeTools, PromptsInOrderAndPassAfterPass) {
       {6, "Enter", "Segunda esquina..."}, {7, "Enter", "Segunda esquina..."},
       {7, "Enter Right Enter", "Primera esquina..."},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.tool) + ": " + c.keys);
     const Shot r = runPaint(tool(c.tool) + "F5 " + c.keys + " SNAP");

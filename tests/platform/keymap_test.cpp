@@ -21,6 +21,7 @@ std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string chr(int c) { return std::string(1, static_cast<char>(c)); }
 
 std::vector<KeyCase> cases() {
+  // clang-format off
   std::vector<KeyCase> v = {
       {"Enter", Modifier::None, chr(13)},     {"Esc", Modifier::None, chr(27)},
       {"Backspace", Modifier::None, chr(8)},  {"Tab", Modifier::None, chr(9)},
@@ -40,6 +41,7 @@ std::vector<KeyCase> cases() {
       {"A", Modifier::Ctrl, chr(1)},          {"Z", Modifier::Ctrl, chr(26)},
       {"q", Modifier::None, "q"},             {"q", Modifier::Shift, "Q"},
   };
+  // clang-format on
   for (int i = 1; i <= 10; ++i) {
     const std::string f = "F" + std::to_string(i);
     v.push_back({f, Modifier::None, ext(58 + i)});
@@ -67,6 +69,7 @@ TEST(KeyTable, NamedCodesAreTheTablesCodes) {
     int bios;
     bool extended;
   };
+  // clang-format off
   const Named named[] = {
       {"Enter", kt::key::kEnter, 13, false},   {"Esc", kt::key::kEscape, 27, false},
       {"F1", kt::key::kF1, 59, true},          {"F2", kt::key::kF2, 60, true},
@@ -81,6 +84,7 @@ TEST(KeyTable, NamedCodesAreTheTablesCodes) {
       {"Down", kt::key::kDown, 80, true},      {"PgDn", kt::key::kPageDown, 81, true},
       {"Ins", kt::key::kInsert, 82, true},     {"Del", kt::key::kDelete, 83, true},
   };
+  // clang-format on
   for (const Named& n : named) {
     EXPECT_EQ(n.code, n.bios) << n.name;
     const kt::KeyEntry* k = kt::findKey(n.name);

@@ -50,11 +50,13 @@ TEST(Settings, SplitsPrinterWordsAndFaultItems) {
   const struct {
     std::string printer;
     std::vector<std::string> words;
+  // clang-format off
   } commands[] = {
       {"|lp", {"lp"}},
       {"| lp\t-o\n\v raw\f\r", {"lp", "-o", "raw"}},
       {"|a\xa0" "b  c", {"a\xa0" "b", "c"}},
   };
+  // clang-format on
   for (const auto& c : commands) {
     SCOPED_TRACE(c.printer);
     kt::Settings s;

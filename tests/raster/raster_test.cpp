@@ -67,11 +67,13 @@ struct LineCase {
 };
 
 TEST_F(Raster, LineCoversBothEndPointsWithOnePixelPerMajorStep) {
+  // clang-format off
   const LineCase cases[] = {
       {10, 20, 100, 20}, {100, 20, 10, 20},    {50, 5, 50, 300}, {3, 3, 203, 203},
       {200, 10, 20, 70}, {20, 400, 60, 10},    {7, 7, 7, 7},     {0, 0, 639, 479},
       {639, 0, 0, 479},  {300, 300, 301, 100},
   };
+  // clang-format on
   for (const LineCase& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);

@@ -7,6 +7,7 @@
 
 namespace kttest {
 
+// clang-format off
 static const uint8_t kEga[16][3] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
@@ -18,6 +19,7 @@ int egaIndex(uint8_t r, uint8_t g, uint8_t b) {
     if (kEga[i][0] == r && kEga[i][1] == g && kEga[i][2] == b) return i;
   return 255;
 }
+// clang-format on
 
 Screen readPng(const std::filesystem::path& path, std::string* error) {
   Screen s;

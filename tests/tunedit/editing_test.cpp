@@ -86,6 +86,7 @@ TEST_P(TuneditValueStep, KeepsLimitsAndRows) {
 }
 
 // "d ; f" gives the note a duration of 1, so that it is saved.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Steps, TuneditValueStep,
     testing::Values(
@@ -119,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Upward steps alone keep the scale: 440 - v div 20.
         StepCase{"d ; f Up*5 ;*13", "\x18 1 Hz.", 0, {123, 1, 434, 440}}),
     [](const auto& i) { return caseName(i.index, i.param.keys); });
+// clang-format on
 
 TEST(TuneditValueStep, FrequencyDriftReachesHeaderUnderline) {
   // Every climb and descent of 10 -> 40 -> 10 moves the row one more up.
@@ -213,6 +215,7 @@ TEST_P(TuneditAliases, ActLikeTheirCommand) {
   expectMessageLine(e.snap("s.png"), c.message);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, TuneditAliases,
     testing::Values(AliasCase{"", "Right", "\x1a"}, AliasCase{"", "M", "\x1a"},
@@ -239,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AliasCase{"", "Alt+F8", "Cambiar de fichero"}, AliasCase{"Right", "Ins", "\x1a"},
                     AliasCase{"Right", "#0", "\x1a"}, AliasCase{"Right", "Enter", "\x1a"}),
     [](const auto& i) { return caseName(i.index, std::string(i.param.before) + " " + i.param.key); });
+// clang-format on
 
 TEST(TuneditModes, CaptionsFollowTheMode) {
   Editor e;

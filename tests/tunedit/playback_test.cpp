@@ -35,6 +35,7 @@ TEST_P(TuneditPlayMelody, PlaysCountingNotesUntilAKeyWaits) {
 // The slot that does not count (500 Hz) is never heard. A key that comes
 // while a note sounds stops the playback after that note and is then
 // carried out as the next command.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, TuneditPlayMelody,
     testing::Values(PlayCase{"c pause:60000 Esc", kWholeSong},
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PlayCase{"Right Right s Esc", tone(660, 200)},
                     PlayCase{"Right s Esc", tone(500, 0)}),
     [](const auto& i) { return caseName(i.index, i.param.keys); });
+// clang-format on
 
 TEST(TuneditPlayMelody, ScreenAfterPlaybackShowsCurrentNoteAndBlankLine) {
   Editor e;

@@ -28,6 +28,7 @@ bool realKeyFor(std::string_view name, RealKey& out) {
   static const struct {
     const char* name;
     int32_t key;
+  // clang-format off
   } kNamed[] = {
       {"Enter", SDLK_RETURN}, {"Esc", SDLK_ESCAPE}, {"Tab", SDLK_TAB}, {"Backspace", SDLK_BACKSPACE},
       {"Space", SDLK_SPACE},  {"F1", SDLK_F1},      {"F2", SDLK_F2},   {"F3", SDLK_F3},
@@ -37,6 +38,7 @@ bool realKeyFor(std::string_view name, RealKey& out) {
       {"Left", SDLK_LEFT},    {"Right", SDLK_RIGHT}, {"End", SDLK_END}, {"Down", SDLK_DOWN},
       {"PgDn", SDLK_PAGEDOWN}, {"Ins", SDLK_INSERT}, {"Del", SDLK_DELETE},
   };
+  // clang-format on
   for (const auto& n : kNamed)
     if (name == n.name) {
       out = {n.key, SDL_SCANCODE_UNKNOWN};

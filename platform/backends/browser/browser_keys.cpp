@@ -12,6 +12,7 @@ struct NamedKey {
   const char* table;         // name in the key table
 };
 
+// clang-format off
 constexpr NamedKey kNamedKeys[] = {
     {"Enter", "Enter"},     {"Escape", "Esc"},        {"Esc", "Esc"},
     {"Tab", "Tab"},         {"Backspace", "Backspace"},
@@ -22,6 +23,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"Home", "Home"},       {"End", "End"},           {"PageUp", "PgUp"},    {"PageDown", "PgDn"},
     {"Insert", "Ins"},      {"Delete", "Del"},        {"Del", "Del"},
 };
+// clang-format on
 
 // Left to the browser: its own full screen key, developer tools, and keys
 // that give the program nothing.

@@ -17,6 +17,7 @@ namespace windowkeys {
 namespace {
 
 bool isModifierKey(int32_t key) {
+  // clang-format off
   switch (key) {
     case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT:
     case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
@@ -25,6 +26,7 @@ bool isModifierKey(int32_t key) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 struct NamedKey {
@@ -32,6 +34,7 @@ struct NamedKey {
   const char* name;  // in the key table; nullptr: the key gives nothing
 };
 
+// clang-format off
 constexpr NamedKey kNamedKeys[] = {
     {SDLK_RETURN, "Enter"}, {SDLK_KP_ENTER, "Enter"}, {SDLK_ESCAPE, "Esc"},
     {SDLK_TAB, "Tab"},      {SDLK_BACKSPACE, "Backspace"}, {SDLK_SPACE, "Space"},
@@ -42,14 +45,17 @@ constexpr NamedKey kNamedKeys[] = {
     {SDLK_HOME, "Home"}, {SDLK_END, "End"},   {SDLK_PAGEUP, "PgUp"}, {SDLK_PAGEDOWN, "PgDn"},
     {SDLK_INSERT, "Ins"}, {SDLK_DELETE, "Del"},
 };
+// clang-format on
 
 // The keypad as cursor keys: with Num Lock off, or with it on and Shift held.
+// clang-format off
 constexpr NamedKey kKeypad[] = {
     {SDLK_KP_7, "Home"}, {SDLK_KP_8, "Up"},    {SDLK_KP_9, "PgUp"},
     {SDLK_KP_4, "Left"}, {SDLK_KP_5, nullptr}, {SDLK_KP_6, "Right"},
     {SDLK_KP_1, "End"},  {SDLK_KP_2, "Down"},  {SDLK_KP_3, "PgDn"},
     {SDLK_KP_0, "Ins"},  {SDLK_KP_PERIOD, "Del"},
 };
+// clang-format on
 
 // The key-table name of an ordinary key. Letters follow the layout; the
 // digit row is taken by position, so that Alt+1 works on layouts whose
