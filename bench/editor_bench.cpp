@@ -60,8 +60,8 @@ BENCHMARK(TuneditKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 
 // Freehand pen strokes: the cursor steps with the pen down and up.
 std::string paintScript(int keys) {
-  static const char* const kCycle[] = {"Right", "Right", "Down", "Down", "Left", "Del", "Up",
-                                       "Right", "Ins",   "Down", "Right", "Up",  "PgDn", "Home"};
+  static const char* const kCycle[] = {"Right", "Right", "Down", "Down",  "Left", "Del",  "Up",
+                                       "Right", "Ins",   "Down", "Right", "Up",   "PgDn", "Home"};
   std::string script = "F5 ";
   for (int i = 0; i < keys; ++i) {
     script += kCycle[i % 14];

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/platform.h"
 #include "melody/melody_file.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -26,8 +26,7 @@ double memsetSeconds() {
   for (int batch = 0; batch < 5; ++batch) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 200; ++i) fillScreen();
-    best = std::min(
-        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 200);
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 200);
   }
   return best;
 }
@@ -99,8 +98,7 @@ BENCHMARK(Ellipse599x300);
 
 void OutText76(benchmark::State& state) {
   // The drawing editor's menu line, its longest status text.
-  const std::string menu =
-      "   F1 Color       F2 Trama        F3 Grosor       F4 Objeto       F5 Dibujar";
+  const std::string menu = "   F1 Color       F2 Trama        F3 Grosor       F4 Objeto       F5 Dibujar";
   measure(state, [&] { raster::outTextXY(screen, 5, 464, menu); });
   state.counters["chars"] = static_cast<double>(menu.size());
 }

@@ -72,8 +72,10 @@ BENCHMARK_CAPTURE(KeyCost, previous_note_Left, {kRight, kRight, kUp}, kLeft)->Us
 BENCHMARK_CAPTURE(KeyCost, step20_row_moves_Up, {kRight}, kUp)->UseManualTime()->Iterations(50);
 BENCHMARK_CAPTURE(KeyCost, step20_down_Down, {kUp, kUp, kRight, kLeft}, kDown)->UseManualTime()->Iterations(50);
 BENCHMARK_CAPTURE(KeyCost, step1_row_stays_F1, {kRight}, kF1)->UseManualTime()->Iterations(50);
-BENCHMARK_CAPTURE(KeyCost, step1_onto_20_row_moves_F1, {kUp, kF1, kF1, kF1, kF1, kF1, kF1, kF1, kF1, kF1, kRight, kLeft}, kF1)
-    ->UseManualTime()->Iterations(50);
+BENCHMARK_CAPTURE(KeyCost, step1_onto_20_row_moves_F1,
+                  {kUp, kF1, kF1, kF1, kF1, kF1, kF1, kF1, kF1, kF1, kRight, kLeft}, kF1)
+    ->UseManualTime()
+    ->Iterations(50);
 BENCHMARK_CAPTURE(KeyCost, copy_previous_A, {kUp, kRight}, 'A')->UseManualTime()->Iterations(50);
 BENCHMARK_CAPTURE(KeyCost, mode_d, {kRight}, 'd')->UseManualTime()->Iterations(50);
 BENCHMARK_CAPTURE(KeyCost, first_note_Home, {kRight, kRight}, kHome)->UseManualTime()->Iterations(50);

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "support/drive/paint_drive.h"
 #include "fuzz/scratch_dir.h"
+#include "support/drive/paint_drive.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzing::enterScratchDirectory();

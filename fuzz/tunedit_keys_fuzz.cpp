@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/drive/tunedit_drive.h"
 #include "fuzz/scratch_dir.h"
+#include "support/drive/tunedit_drive.h"
 
 namespace {
 
@@ -21,16 +21,11 @@ constexpr unsigned kPatience[8] = {0, 1, 2, 5, 10, 50, 200, 700};
 
 std::string fault(unsigned kind, unsigned n) {
   switch (kind) {
-    case 4:
-      return "create";
-    case 5:
-      return "record:" + std::to_string(n);
-    case 6:
-      return "commit";
-    case 7:
-      return "print:" + std::to_string(n);
-    default:
-      return "";
+    case 4: return "create";
+    case 5: return "record:" + std::to_string(n);
+    case 6: return "commit";
+    case 7: return "print:" + std::to_string(n);
+    default: return "";
   }
 }
 

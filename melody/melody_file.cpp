@@ -10,9 +10,7 @@ void putField(int16_t value, uint8_t* at) {
   at[1] = static_cast<uint8_t>(bits >> 8);
 }
 
-int16_t getField(const uint8_t* at) {
-  return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
-}
+int16_t getField(const uint8_t* at) { return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8))); }
 
 }  // namespace
 

@@ -19,8 +19,8 @@ struct NoteRecord {
 
 constexpr NoteRecord kDefaultNote{10, 0, 440, 440};
 constexpr int kNoteSlots = 600;
-constexpr int kRecordSize = 8;           // bytes of one note in the file
-constexpr size_t kMaxFileName = 255;     // characters
+constexpr int kRecordSize = 8;        // bytes of one note in the file
+constexpr size_t kMaxFileName = 255;  // characters
 // A melody file's name: the prefix, the name part as given, the suffix.
 constexpr char kFilePrefix[] = "KT";
 constexpr char kFileSuffix[] = ".SND";

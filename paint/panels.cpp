@@ -66,9 +66,7 @@ void drawButtonPressed(int left, int top, int right, int bottom, int fillPattern
   bgi::Line(right, bottom, right, top);
 }
 
-void drawButton(const PanelButton& b) {
-  drawButton(b.left, b.top, b.right, b.bottom, b.fillPattern, b.fillColor);
-}
+void drawButton(const PanelButton& b) { drawButton(b.left, b.top, b.right, b.bottom, b.fillPattern, b.fillColor); }
 
 void drawButtonPressed(const PanelButton& b) {
   drawButtonPressed(b.left, b.top, b.right, b.bottom, b.fillPattern, b.fillColor);
@@ -134,8 +132,7 @@ void drawIcon(int icon) {
       bgi::OutTextXY(578, 420, "Salir");
       bgi::OutTextXY(578, 430, "al SO");
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -149,7 +149,7 @@ int paramCount();
 std::string paramStr(int i);  // 1..paramCount(); "" outside
 
 // --- random numbers ---------------------------------------------------------------
-void randomize();                // seeds from the time of day, or from KT_SEED
+void randomize();                  // seeds from the time of day, or from KT_SEED
 uint32_t randomBelow(uint32_t n);  // uniform 0..n-1; 0 when n is 0
 
 }  // namespace kt

@@ -37,10 +37,10 @@ struct Printer {
   int commandEnded = -1;  // pidfd of the command, readable once it has ended
   bool reaped = false;    // waited for already; its status is kept
   int status = 0;
-  IoError openError;     // why the destination could not be opened for this line
+  IoError openError;  // why the destination could not be opened for this line
   bool triedThisLine = false;
-  std::string line;      // bytes since the last line feed
-  int lines = 0;         // lines handed over (or failed), for KT_FAULT print:N
+  std::string line;  // bytes since the last line feed
+  int lines = 0;     // lines handed over (or failed), for KT_FAULT print:N
 };
 
 Printer g_printer;
@@ -138,14 +138,12 @@ bool waitForRoom() {
 void reapCommand() {
   Printer& p = g_printer;
   if (p.child <= 0 || p.reaped) return;
-  while (waitpid(p.child, &p.status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(p.child, &p.status, 0) < 0 && errno == EINTR) {}
   p.reaped = true;
 }
 
 IoError failedStatus(int status) {
-  if (WIFSIGNALED(status))
-    return {EIO, describe() + " was ended by signal " + std::to_string(WTERMSIG(status))};
+  if (WIFSIGNALED(status)) return {EIO, describe() + " was ended by signal " + std::to_string(WTERMSIG(status))};
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
     return {EIO, describe() + " failed with exit status " + std::to_string(WEXITSTATUS(status))};
   return {};

@@ -38,15 +38,12 @@ struct Rect {
 };
 
 Rect intersect(Rect a, Rect b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 constexpr Rect kScreen{0, 0, kWidth - 1, kHeight - 1};
 
-Rect viewRect(const State& s) {
-  return intersect({s.view.left, s.view.top, s.view.right, s.view.bottom}, kScreen);
-}
+Rect viewRect(const State& s) { return intersect({s.view.left, s.view.top, s.view.right, s.view.bottom}, kScreen); }
 
 // Where an operation may write: the viewport when clipping is on, else the screen.
 Rect clipRect(const State& s) { return s.view.clip ? viewRect(s) : kScreen; }
@@ -90,8 +87,7 @@ struct Pen {
   // Whether a shape inside this box (plus the thick margin) can touch the clip.
   bool reaches(int64_t l, int64_t t, int64_t r, int64_t b) const {
     const int64_t m = thick ? 1 : 0;
-    return !clip.empty() && r + m >= clip.left && l - m <= clip.right && b + m >= clip.top &&
-           t - m <= clip.bottom;
+    return !clip.empty() && r + m >= clip.left && l - m <= clip.right && b + m >= clip.top && t - m <= clip.bottom;
   }
 };
 
@@ -125,10 +121,8 @@ void drawLine(Pen& p, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   int64_t rem = static_cast<int64_t>(num % den);
   for (int64_t i = first; i <= last; ++i) {
     const int64_t a = a1 + i, b = b1 + sm * q;
-    if (horizontal)
-      p.point(a, b, true);
-    else
-      p.point(b, a, false);
+    if (horizontal) p.point(a, b, true);
+    else p.point(b, a, false);
     rem += 2 * dm;
     if (rem >= den) {
       rem -= den;
@@ -387,8 +381,6 @@ void outTextXY(State& s, int x, int y, std::string_view text) {
   }
 }
 
-const uint8_t* fillPatternBits(int pattern) {
-  return kFillPatterns[pattern >= 0 && pattern <= 11 ? pattern : 0];
-}
+const uint8_t* fillPatternBits(int pattern) { return kFillPatterns[pattern >= 0 && pattern <= 11 ? pattern : 0]; }
 
 }  // namespace raster

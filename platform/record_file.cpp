@@ -30,9 +30,7 @@ constexpr bool kDirectoryFlushStores = false;
 
 std::vector<std::string> g_unfinished;  // temporary files not yet committed
 
-IoError failure(int code, const std::string& name, const std::string& what) {
-  return {code, name + ": " + what};
-}
+IoError failure(int code, const std::string& name, const std::string& what) { return {code, name + ": " + what}; }
 
 // The one way an injected fault enters the record files: the step fails as
 // the system would have failed it, with the reason saying it was injected.
@@ -185,7 +183,8 @@ IoError createRecordFile(const std::string& name, RecordWriter& file) {
 IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec) {
   if (file.fd < 0) return failure(EBADF, file.name, "not open for writing");
   const int number = file.recordsWritten + 1;
-  if (IoError e = injected(FaultPoint::WriteRecord, number, file.name, "can't write record " + std::to_string(number))) {
+  if (IoError e =
+          injected(FaultPoint::WriteRecord, number, file.name, "can't write record " + std::to_string(number))) {
     abandonRecordFile(file);
     return e;
   }

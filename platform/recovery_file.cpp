@@ -8,9 +8,9 @@
 #include <ctime>
 #include <string>
 
+#include "platform/backends/shared/state_folder.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
-#include "platform/backends/shared/state_folder.h"
 
 namespace kt {
 
@@ -44,7 +44,7 @@ IoError makeFolder(const std::string& folder) {
 
 std::string timeStamp() {
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   localtime_r(&now, &local);
   char text[32];
   std::strftime(text, sizeof text, "-%Y%m%d-%H%M%S", &local);

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
 #include "melody/melody_file.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -24,10 +24,8 @@ struct ModeRule {
 };
 
 const ModeRule kModeRules[2] = {
-    {10, 8570, " 1 Hz.", " 20 Hz.", "Frecuencia m\xa1nima", "Frecuencia m\xa0xima",
-     "Copiar frecuencia anterior"},
-    {0, 8560, " 1 mseg.", " 20 mseg.", "Duraci\xa2n m\xa1nima", "Duraci\xa2n m\xa0xima",
-     "Copiar duraci\xa2n anterior"},
+    {10, 8570, " 1 Hz.", " 20 Hz.", "Frecuencia m\xa1nima", "Frecuencia m\xa0xima", "Copiar frecuencia anterior"},
+    {0, 8560, " 1 mseg.", " 20 mseg.", "Duraci\xa2n m\xa1nima", "Duraci\xa2n m\xa0xima", "Copiar duraci\xa2n anterior"},
 };
 
 const char kUpArrow = 24, kDownArrow = 25, kRightArrow = 26, kLeftArrow = 27;

@@ -15,8 +15,7 @@ const char* const kRule = "-------------------------------------------";
 std::string noteLine(int n, const melody::NoteRecord& note) {
   // A number wider than its field is written whole and pushes the rest right.
   char line[64];
-  std::snprintf(line, sizeof line, "%6d -   -   -  %5d  -   -   -  %4d\r\n", n, note.frequency,
-                note.duration);
+  std::snprintf(line, sizeof line, "%6d -   -   -  %5d  -   -   -  %4d\r\n", n, note.frequency, note.duration);
   return line;
 }
 

@@ -3,16 +3,16 @@
 #pragma once
 #include <string>
 
-#include "platform/platform.h"
 #include "melody/melody_file.h"
+#include "platform/platform.h"
 
 namespace tuneplay {
 
 struct Player {
   int argumentCount = 0;
-  int argument = 0;             // the argument in hand, 1..argumentCount
-  std::string builtName;        // "KT" + argument + ".SND", at most 255 characters
-  melody::NoteRecord note{};    // the record being played
+  int argument = 0;           // the argument in hand, 1..argumentCount
+  std::string builtName;      // "KT" + argument + ".SND", at most 255 characters
+  melody::NoteRecord note{};  // the record being played
   kt::RecordReader file;
 };
 

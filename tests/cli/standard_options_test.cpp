@@ -72,12 +72,12 @@ TEST(StandardOptions, AnyOtherSpellingIsAName) {
     std::vector<std::string> args;
     std::string out;
   };
-  for (const Case& c : {Case{{"-help"}, "El fichero KT-help.SND no existe."},
-                        Case{{"--HELP"}, "El fichero KT--HELP.SND no existe."},
-                        Case{{"--help=1"}, "El fichero KT--help=1.SND no existe."},
-                        Case{{"--version "}, "El fichero KT--version .SND no existe."},
-                        Case{{"A", "--help"}, "El fichero KTA.SND no existe.El fichero KT--help.SND no existe."},
-                        Case{{"", "--version"}, "El fichero KT.SND no existe.El fichero KT--version.SND no existe."}}) {
+  for (const Case& c :
+       {Case{{"-help"}, "El fichero KT-help.SND no existe."}, Case{{"--HELP"}, "El fichero KT--HELP.SND no existe."},
+        Case{{"--help=1"}, "El fichero KT--help=1.SND no existe."},
+        Case{{"--version "}, "El fichero KT--version .SND no existe."},
+        Case{{"A", "--help"}, "El fichero KTA.SND no existe.El fichero KT--help.SND no existe."},
+        Case{{"", "--version"}, "El fichero KT.SND no existe.El fichero KT--version.SND no existe."}}) {
     kttest::TempDir dir;
     kttest::RunOptions o;
     o.args = c.args;

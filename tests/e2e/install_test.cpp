@@ -62,7 +62,8 @@ TEST_F(Installed, PutsEveryFileInItsPlace) {
   struct Entry {
     std::string program, exec;
   };
-  for (const auto& [program, exec] : {Entry{"paint", "ktsuite-launch paint"}, Entry{"tunedit", "ktsuite-launch tunedit %f"}}) {
+  for (const auto& [program, exec] :
+       {Entry{"paint", "ktsuite-launch paint"}, Entry{"tunedit", "ktsuite-launch tunedit %f"}}) {
     const fs::path entry = at("share/applications/ktsuite-" + program + ".desktop");
     ASSERT_TRUE(fs::is_regular_file(entry)) << entry;
     const std::string text = kttest::readFile(entry);
@@ -70,14 +71,17 @@ TEST_F(Installed, PutsEveryFileInItsPlace) {
     EXPECT_NE(text.find("\nIcon=ktsuite-" + program + "\n"), std::string::npos) << entry;
     for (int size : {48, 128, 256}) {
       const std::string dir = std::to_string(size) + "x" + std::to_string(size);
-      const kttest::Screen icon = kttest::readPng(at("share/icons/hicolor/" + dir + "/apps/ktsuite-" + program + ".png"));
+      const kttest::Screen icon =
+          kttest::readPng(at("share/icons/hicolor/" + dir + "/apps/ktsuite-" + program + ".png"));
       EXPECT_EQ(icon.width, size) << program << " " << dir;
       EXPECT_EQ(icon.height, size) << program << " " << dir;
     }
   }
-  EXPECT_NE(kttest::readFile(at("share/applications/ktsuite-tunedit.desktop")).find("\nMimeType=audio/x-ktsuite-melody;\n"),
-            std::string::npos);
-  EXPECT_EQ(kttest::readFile(at("share/ktsuite/KTDEMO.SND")), kttest::readFile(fs::path(KT_SOURCE_DIR) / "examples/KTDEMO.SND"));
+  EXPECT_NE(
+      kttest::readFile(at("share/applications/ktsuite-tunedit.desktop")).find("\nMimeType=audio/x-ktsuite-melody;\n"),
+      std::string::npos);
+  EXPECT_EQ(kttest::readFile(at("share/ktsuite/KTDEMO.SND")),
+            kttest::readFile(fs::path(KT_SOURCE_DIR) / "examples/KTDEMO.SND"));
   EXPECT_NE(kttest::readFile(at("share/doc/ktsuite/copyright")).find("License: GPL-2+"), std::string::npos);
 }
 
@@ -106,9 +110,10 @@ TEST_F(Installed, ManPagesNameStatusesPlacesAndScreenWords) {
     std::vector<std::string> says;
   };
   const std::vector<std::string> places{"ktsuite/melodies/", "share/ktsuite/KTDEMO.SND", "XDG_DATA_HOME"};
-  for (const Page& p : {Page{"paint", {".B 2\n", ".B 3\n", "Salir al SO", "Trama", "Grosor", "Primer punto..."}},
-                        Page{"tunedit", {".B 2\n", ".B 3\n", "KT8217.SND", "Fichero", "Duraci\\('on", "No se pudo grabar"}},
-                        Page{"tuneplay", {"except 2", "no existe."}}}) {
+  for (const Page& p :
+       {Page{"paint", {".B 2\n", ".B 3\n", "Salir al SO", "Trama", "Grosor", "Primer punto..."}},
+        Page{"tunedit", {".B 2\n", ".B 3\n", "KT8217.SND", "Fichero", "Duraci\\('on", "No se pudo grabar"}},
+        Page{"tuneplay", {"except 2", "no existe."}}}) {
     const std::string page = manPage(p.program);
     std::vector<std::string> says = p.says;
     says.insert(says.end(), places.begin(), places.end());
@@ -145,7 +150,8 @@ TEST_F(Installed, MelodyFileTypeCompiles) {
 TEST_F(Installed, DesktopEntriesValidate) {
   const std::string validate = findOnPath("desktop-file-validate");
   if (validate.empty()) {
-    std::cout << "[   NOTE   ] desktop-file-validate is not installed (desktop-file-utils); the entries are not checked\n";
+    std::cout
+        << "[   NOTE   ] desktop-file-validate is not installed (desktop-file-utils); the entries are not checked\n";
     return;
   }
   for (const char* program : {"paint", "tunedit"}) {

@@ -43,9 +43,9 @@ class Packaged : public testing::Test {
     if (dpkg.empty()) return;
     const kttest::RunResult arch = tool(dpkg, {"--print-architecture"});
     deb_ = *scratch_ / ("ktsuite_" + std::string(KT_VERSION) + "_" + trimmed(arch.out) + ".deb");
-    made_ = new kttest::RunResult(
-        tool(KT_CPACK_COMMAND, {"-G", "DEB", "--config", std::string(KT_BUILD_DIR) + "/CPackConfig.cmake", "-B",
-                                scratch_->path().string()}));
+    made_ = new kttest::RunResult(tool(
+        KT_CPACK_COMMAND,
+        {"-G", "DEB", "--config", std::string(KT_BUILD_DIR) + "/CPackConfig.cmake", "-B", scratch_->path().string()}));
     if (made_->status == 0 && fs::is_regular_file(deb_)) unpacked_ = tool(dpkg, {"-x", deb_.string(), root().string()});
   }
   static void TearDownTestSuite() {
@@ -88,8 +88,8 @@ TEST_F(Packaged, DependsOnDebiansRuntimeLibraries) {
   EXPECT_NE(r.out.find("Version: " + std::string(KT_VERSION) + "\n"), std::string::npos) << r.out;
   for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libsndfile1", "libc6", "libstdc++6"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " missing from\n" << r.out;
-  for (const char* path : {"bin/paint", "bin/tunedit", "bin/tuneplay", "bin/ktsuite-launch", "share/man/man1/paint.1.gz",
-                           "share/doc/ktsuite/copyright", "share/doc/ktsuite/changelog.gz",
+  for (const char* path : {"bin/paint", "bin/tunedit", "bin/tuneplay", "bin/ktsuite-launch",
+                           "share/man/man1/paint.1.gz", "share/doc/ktsuite/copyright", "share/doc/ktsuite/changelog.gz",
                            "share/mime/packages/ktsuite.xml", "share/icons/hicolor/48x48/apps/ktsuite-tunedit.png"})
     EXPECT_TRUE(fs::is_regular_file(at(path))) << path;
 }
@@ -172,9 +172,8 @@ TEST_F(Packaged, LauncherOpensAMelodyFileInItsFolder) {
   fs::create_directories(user / "elsewhere");
   const std::string demo = kttest::readFile(at("share/ktsuite/KTDEMO.SND"));
   kttest::writeFile(songs / "KTMY SONG.SND", demo);
-  const kttest::RunResult r =
-      launch({"tunedit", (songs / "KTMY SONG.SND").string()}, {{"KT_KEYS", "d Up q Esc"}, {"HOME", user.path()}},
-             user / "elsewhere");
+  const kttest::RunResult r = launch({"tunedit", (songs / "KTMY SONG.SND").string()},
+                                     {{"KT_KEYS", "d Up q Esc"}, {"HOME", user.path()}}, user / "elsewhere");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string saved = kttest::readFile(songs / "KTMY SONG.SND");
   ASSERT_EQ(saved.size(), demo.size());

@@ -39,7 +39,8 @@ Heard heardOf(const std::vector<Note>& notes) {
   size_t end = notes.size();
   while (end > i && isRest(notes[end - 1])) --end;
   for (; i < end; ++i) {
-    if (isRest(notes[i]) && !h.between.empty() && h.between.back().frequency == 0) h.between.back().duration += notes[i].duration;
+    if (isRest(notes[i]) && !h.between.empty() && h.between.back().frequency == 0)
+      h.between.back().duration += notes[i].duration;
     else h.between.push_back({isRest(notes[i]) ? 0 : notes[i].frequency, notes[i].duration});
   }
   return h;
@@ -69,12 +70,12 @@ void expectHeard(const std::vector<int16_t>& recording, const std::vector<Note>&
 }
 
 // Skips the test when the server's tools are missing; else starts it.
-#define START_PULSE(pulse)                                                                                      \
-  do {                                                                                                          \
-    const std::string missing = PulseSession::missingTools();                                                   \
+#define START_PULSE(pulse)                                                                                          \
+  do {                                                                                                              \
+    const std::string missing = PulseSession::missingTools();                                                       \
     if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing << " (Debian: pulseaudio pulseaudio-utils)"; \
-    std::string error;                                                                                          \
-    ASSERT_TRUE((pulse).start(error)) << error;                                                                 \
+    std::string error;                                                                                              \
+    ASSERT_TRUE((pulse).start(error)) << error;                                                                     \
   } while (false)
 
 class PulseTest : public testing::Test {
@@ -175,10 +176,12 @@ class TuneditHeard : public WindowTest {
 // after the editor has been silent for a second.
 TEST_F(TuneditHeard, PlayingOneNoteSoundsItWhole) {
   ASSERT_NO_FATAL_FAILURE(type("s"));
-  ASSERT_TRUE(pollUntil([&] { return endedTones(pulse_.recorded()) >= 1; }, 20s)) << describe(segmentsOf(pulse_.recorded()));
+  ASSERT_TRUE(pollUntil([&] { return endedTones(pulse_.recorded()) >= 1; }, 20s))
+      << describe(segmentsOf(pulse_.recorded()));
   ASSERT_TRUE(pulse_.waitForSamples(pulse_.recordedCount() + kRate, 20s));
   ASSERT_NO_FATAL_FAILURE(type("s"));
-  ASSERT_TRUE(pollUntil([&] { return endedTones(pulse_.recorded()) >= 2; }, 20s)) << describe(segmentsOf(pulse_.recorded()));
+  ASSERT_TRUE(pollUntil([&] { return endedTones(pulse_.recorded()) >= 2; }, 20s))
+      << describe(segmentsOf(pulse_.recorded()));
   ASSERT_NO_FATAL_FAILURE(end());
 
   const std::vector<int16_t> recording = pulse_.recorded();

@@ -51,12 +51,9 @@ std::string PulseSession::missingTools() {
 }
 
 std::map<std::string, std::string> PulseSession::serverEnv() const {
-  return {{"HOME", (dir_ / "home").string()},
-          {"PULSE_RUNTIME_PATH", (dir_ / "run").string()},
-          {"XDG_RUNTIME_DIR", (dir_ / "run").string()},
-          {"PULSE_STATE_PATH", (dir_ / "state").string()},
-          {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-          {"DISPLAY", ""}};
+  return {{"HOME", (dir_ / "home").string()},           {"PULSE_RUNTIME_PATH", (dir_ / "run").string()},
+          {"XDG_RUNTIME_DIR", (dir_ / "run").string()}, {"PULSE_STATE_PATH", (dir_ / "state").string()},
+          {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},    {"DISPLAY", ""}};
 }
 
 std::map<std::string, std::string> PulseSession::clientEnv() const {
@@ -79,7 +76,8 @@ bool PulseSession::start(std::string& error) {
   socket_ = dir_ / "native";
   {
     std::ofstream config(dir_ / "server.pa");
-    config << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << socket_.string() << "\n"
+    config << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << socket_.string()
+           << "\n"
            // A sink that rewinds has posted to its monitor what it then
            // renders again: the recording would hold sound twice, or gaps,
            // that nobody heard.
@@ -88,10 +86,17 @@ bool PulseSession::start(std::string& error) {
   }
   // Real-time scheduling where it is allowed (as root): a busy machine
   // should not make the server itself late.
-  const std::vector<std::string> args = {"-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1",
-                                         "--disallow-exit", "--use-pid-file=no", "--log-target=stderr",
-                                         "--high-priority=yes", "--realtime=yes",
-                                         "-F", (dir_ / "server.pa").string()};
+  const std::vector<std::string> args = {"-n",
+                                         "--daemonize=no",
+                                         "--system=no",
+                                         "--exit-idle-time=-1",
+                                         "--disallow-exit",
+                                         "--use-pid-file=no",
+                                         "--log-target=stderr",
+                                         "--high-priority=yes",
+                                         "--realtime=yes",
+                                         "-F",
+                                         (dir_ / "server.pa").string()};
   if (!server_.start(findOnPath("pulseaudio"), args, serverEnv(), dir_, dir_ / "server.out", dir_ / "server.err")) {
     error = "cannot start pulseaudio";
     return false;
@@ -111,8 +116,8 @@ bool PulseSession::startRecording(std::string& error) {
   }
   std::map<std::string, std::string> env = clientEnv();
   // A short latency: the monitor hands over what the sink renders at once.
-  const std::vector<std::string> args = {"-d", "kt.monitor", "--format=s16le", "--rate=48000", "--channels=1",
-                                         "--raw", "--latency-msec=5", recording_.string()};
+  const std::vector<std::string> args = {"-d",           "kt.monitor", "--format=s16le",   "--rate=48000",
+                                         "--channels=1", "--raw",      "--latency-msec=5", recording_.string()};
   if (!recorder_.start(findOnPath("parec"), args, env, dir_, dir_ / "parec.out", dir_ / "parec.err")) {
     error = "cannot start parec";
     return false;

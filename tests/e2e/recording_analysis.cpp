@@ -61,7 +61,8 @@ std::string describe(const std::vector<Segment>& segments) {
   std::string out;
   char line[96];
   for (const Segment& s : segments) {
-    if (s.tone) std::snprintf(line, sizeof line, "  tone at %.2f ms: %.2f ms, %.2f Hz\n", toMs(s.start), toMs(s.length), s.hz);
+    if (s.tone)
+      std::snprintf(line, sizeof line, "  tone at %.2f ms: %.2f ms, %.2f Hz\n", toMs(s.start), toMs(s.length), s.hz);
     else std::snprintf(line, sizeof line, "  rest at %.2f ms: %.2f ms\n", toMs(s.start), toMs(s.length));
     out += line;
   }

@@ -106,9 +106,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
       e2e::Child child;
       const auto t0 = Clock::now();
-      x.launch(child, kttest::programPath(program).string(), program == "tunedit" ? std::vector<std::string>{"DEMO"}
-                                                                                  : std::vector<std::string>{},
-               env, dir.path());
+      x.launch(child, kttest::programPath(program).string(),
+               program == "tunedit" ? std::vector<std::string>{"DEMO"} : std::vector<std::string>{}, env, dir.path());
       const unsigned long w = x.findWindow(program, 20s);
       const e2e::XSession::Geometry g = x.geometry(w);
       const int scale = std::max(1, std::min(g.width / 640, g.height / 480));
@@ -120,7 +119,9 @@ int main(int argc, char** argv) {
     std::sort(ms.begin(), ms.end());
     char buf[96];
     if (ms.empty()) std::snprintf(buf, sizeof buf, "no frame");
-    else std::snprintf(buf, sizeof buf, "%.0f ms (median of %zu; %.0f to %.0f)", ms[ms.size() / 2], ms.size(), ms.front(), ms.back());
+    else
+      std::snprintf(buf, sizeof buf, "%.0f ms (median of %zu; %.0f to %.0f)", ms[ms.size() / 2], ms.size(), ms.front(),
+                    ms.back());
     rows.push_back({program + ": start to first presented frame", buf, ""});
   }
 
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
 
   std::printf("| in a window on Xvfb (CPU: share of one core over %d s) | program | X server |\n", seconds);
   std::printf("|---|---|---|\n");
-  for (const Row& r : rows) std::printf("| %s | %s | %s |\n", r.what.c_str(), r.program.c_str(), r.server.empty() ? "" : r.server.c_str());
+  for (const Row& r : rows)
+    std::printf("| %s | %s | %s |\n", r.what.c_str(), r.program.c_str(), r.server.empty() ? "" : r.server.c_str());
   return 0;
 }

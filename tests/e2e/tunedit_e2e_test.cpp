@@ -26,9 +26,8 @@ TEST_F(TuneditWindow, SavesPrintsAndShowsWhatTheHeadlessRunDoes) {
   ASSERT_FALSE(demo.empty());
 
   const fs::path snap = dir_ / "headless.png";
-  const kttest::RunResult headless =
-      runHeadless("tunedit", kEditing + " snap:" + snap.string() + " Esc", {"DEMO"},
-                  {{"KT_PRINTER", (headlessDir / "printer.txt").string()}}, headlessDir);
+  const kttest::RunResult headless = runHeadless("tunedit", kEditing + " snap:" + snap.string() + " Esc", {"DEMO"},
+                                                 {{"KT_PRINTER", (headlessDir / "printer.txt").string()}}, headlessDir);
   ASSERT_EQ(headless.status, 0) << headless.err;
   const kttest::Screen want = readSnap(snap);
   ASSERT_TRUE(want.ok());
@@ -53,7 +52,8 @@ TEST_F(TuneditWindow, SavesPrintsAndShowsWhatTheHeadlessRunDoes) {
 TEST_F(TuneditWindow, AKeyStopsThePlayback) {
   copyExamples(dir_.path());
   const fs::path snap = dir_ / "headless.png";
-  const kttest::RunResult headless = runHeadless("tunedit", "c Right snap:" + snap.string() + " Esc", {"DEMO"}, {}, dir_.path());
+  const kttest::RunResult headless =
+      runHeadless("tunedit", "c Right snap:" + snap.string() + " Esc", {"DEMO"}, {}, dir_.path());
   ASSERT_EQ(headless.status, 0) << headless.err;
   const kttest::Screen want = readSnap(snap);
   ASSERT_TRUE(want.ok());

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // 6.5 s with two rests (10 and 15 Hz are silent), pitches from 262 Hz up
 // and a last tone longer than a second.
-const std::vector<Note> kMelody = {{440, 500}, {10, 100}, {659, 700}, {523, 400}, {15, 200},
+const std::vector<Note> kMelody = {{440, 500}, {10, 100},  {659, 700}, {523, 400},  {15, 200},
                                    {392, 900}, {880, 600}, {349, 800}, {1047, 300}, {262, 2000}};
 
 int totalMs(const std::vector<Note>& notes) {

@@ -57,13 +57,14 @@ class CloseButton : public WindowTest, public testing::WithParamInterface<CloseC
 
 TEST_P(CloseButton, EndsTheProgramWithStatusZero) {
   const CloseCase& c = GetParam();
-  const std::vector<std::string> args = std::string(c.program) == "tunedit" ? std::vector<std::string>{"DEMO"}
-                                                                              : std::vector<std::string>{};
+  const std::vector<std::string> args =
+      std::string(c.program) == "tunedit" ? std::vector<std::string>{"DEMO"} : std::vector<std::string>{};
   copyExamples(dir_.path());
   kttest::Screen want;
   if (c.ready == Ready::kHeadlessPicture) {
     const fs::path snap = dir_ / "headless.png";
-    const kttest::RunResult r = runHeadless(c.program, std::string(c.keys) + " snap:" + snap.string(), args, {}, dir_.path());
+    const kttest::RunResult r =
+        runHeadless(c.program, std::string(c.keys) + " snap:" + snap.string(), args, {}, dir_.path());
     ASSERT_EQ(r.status, 3) << "the script should end in the program's wait: " << r.err;
     want = readSnap(snap);
     ASSERT_TRUE(want.ok());
@@ -76,14 +77,11 @@ TEST_P(CloseButton, EndsTheProgramWithStatusZero) {
     ASSERT_NO_FATAL_FAILURE(type(c.keys));
   }
   switch (c.ready) {
-    case Ready::kAtOnce:
-      break;
+    case Ready::kAtOnce: break;
     case Ready::kDemonstration:
       ASSERT_TRUE(pollUntil([&] { return drawingAreaShowsSomething(unscaledShot()); }, 15s));
       break;
-    case Ready::kHeadlessPicture:
-      ASSERT_NO_FATAL_FAILURE(expectPicture(want, c.keys));
-      break;
+    case Ready::kHeadlessPicture: ASSERT_NO_FATAL_FAILURE(expectPicture(want, c.keys)); break;
     case Ready::kScreenChanged:
       ASSERT_TRUE(pollUntil(
           [&] {
@@ -165,8 +163,8 @@ TEST_P(LostDisplay, EndsTheProgram) {
   const std::string program = GetParam();
   copyExamples(dir_.path());
   Child child;
-  ASSERT_NO_FATAL_FAILURE(launch(child, program, program == "tunedit" ? std::vector<std::string>{"DEMO"}
-                                                                      : std::vector<std::string>{}));
+  ASSERT_NO_FATAL_FAILURE(
+      launch(child, program, program == "tunedit" ? std::vector<std::string>{"DEMO"} : std::vector<std::string>{}));
   x_.stopServer();
   EXPECT_EQ(exitStatus(child, 5s), 1) << errors(program);
   EXPECT_NE(errors(program).find("connection to the display was lost"), std::string::npos) << errors(program);
@@ -243,8 +241,9 @@ TEST_F(WindowKeys, FullScreenAndPrintScreenStayInTheWindow) {
 // Two pictures taken within one second both stay.
 TEST_F(WindowKeys, PrintScreenKeepsEveryPicture) {
   const fs::path menuSnap = dir_ / "menu.png", selectorSnap = dir_ / "selector.png";
-  const kttest::RunResult headless = runHeadless(
-      "paint", "x snap:" + menuSnap.string() + " F1 snap:" + selectorSnap.string() + " Esc F4 Left Esc", {}, {}, dir_.path());
+  const kttest::RunResult headless =
+      runHeadless("paint", "x snap:" + menuSnap.string() + " F1 snap:" + selectorSnap.string() + " Esc F4 Left Esc", {},
+                  {}, dir_.path());
   ASSERT_EQ(headless.status, 0) << headless.err;
   const kttest::Screen menu = readSnap(menuSnap), selector = readSnap(selectorSnap);
   ASSERT_TRUE(menu.ok() && selector.ok());
@@ -260,7 +259,8 @@ TEST_F(WindowKeys, PrintScreenKeepsEveryPicture) {
   pollUntil([&] { return (saved = savedPictures(dir_.path(), "paint")).size() >= 2; }, 10s);
   ASSERT_EQ(saved.size(), 2u) << "a picture was lost";
   const int menus = std::count_if(saved.begin(), saved.end(), [&](const auto& s) { return s.pixels == menu.pixels; });
-  const int selectors = std::count_if(saved.begin(), saved.end(), [&](const auto& s) { return s.pixels == selector.pixels; });
+  const int selectors =
+      std::count_if(saved.begin(), saved.end(), [&](const auto& s) { return s.pixels == selector.pixels; });
   EXPECT_EQ(menus, 1);
   EXPECT_EQ(selectors, 1);
   ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));

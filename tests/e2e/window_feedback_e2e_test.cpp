@@ -84,14 +84,15 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
   fs::create_directories(work);
   if (c.picturesDir) {
     fs::create_directories(home / ".config");
-    kttest::writeFile(home / ".config" / "user-dirs.dirs", std::string("XDG_PICTURES_DIR=\"$HOME/") + c.picturesDir + "\"\n");
+    kttest::writeFile(home / ".config" / "user-dirs.dirs",
+                      std::string("XDG_PICTURES_DIR=\"$HOME/") + c.picturesDir + "\"\n");
   }
   const kttest::Screen menu = paintPictureAfter("x", "Esc F4 Left Esc", dir_.path());
   ASSERT_TRUE(menu.ok());
 
   Child paint;
-  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {},
-                                 {{"KT_SEED", "7"}, {"HOME", c.homeUnusable ? "/proc/no-home" : home.string()}}, work));
+  ASSERT_NO_FATAL_FAILURE(
+      launch(paint, "paint", {}, {{"KT_SEED", "7"}, {"HOME", c.homeUnusable ? "/proc/no-home" : home.string()}}, work));
   ASSERT_NO_FATAL_FAILURE(type("x"));
   ASSERT_NO_FATAL_FAILURE(expectPicture(menu, "the menu"));
   if (c.folderGone) fs::remove_all(work);
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"PrintScreenHere", "Print", false, nullptr, false, "paint \u2014 picture saved: NAME", ""},
         PictureCase{"F12Here", "F12", false, nullptr, false, "paint \u2014 picture saved: NAME", ""},
         PictureCase{"FolderGoneToPictures", "Print", true, nullptr, false,
-                    "paint \u2014 picture saved in HOME/Pictures \\(No such file or directory here\\): NAME", "Pictures"},
+                    "paint \u2014 picture saved in HOME/Pictures \\(No such file or directory here\\): NAME",
+                    "Pictures"},
         PictureCase{"FolderGoneToTheUsersPicturesFolder", "F12", true, "Bilder", false,
                     "paint \u2014 picture saved in HOME/Bilder \\(No such file or directory here\\): NAME", "Bilder"},
         PictureCase{"NowhereToSave", "Print", true, nullptr, true,
@@ -159,8 +161,9 @@ TEST_F(WindowTest, PointerHidesWhileTyping) {
   std::string error;
   ASSERT_TRUE(x_.startWindowManager(error)) << error;
   const fs::path menuSnap = dir_ / "menu.png", colourSnap = dir_ / "colours.png";
-  const kttest::RunResult headless = runHeadless(
-      "paint", "x snap:" + menuSnap.string() + " F1 snap:" + colourSnap.string() + " Esc F4 Left Esc", {}, {}, dir_.path());
+  const kttest::RunResult headless =
+      runHeadless("paint", "x snap:" + menuSnap.string() + " F1 snap:" + colourSnap.string() + " Esc F4 Left Esc", {},
+                  {}, dir_.path());
   ASSERT_EQ(headless.status, 0) << headless.err;
   const kttest::Screen menu = readSnap(menuSnap), colours = readSnap(colourSnap);
 
@@ -205,11 +208,15 @@ TEST(QuietOpening, WithoutADisplayEachEditorSaysOnlyWhatWentWrong) {
     o.cwd = dir.path();
     o.headless = false;
     o.timeoutSeconds = 20;
-    o.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}, {"XDG_STATE_HOME", (dir / "state").string()}};
+    o.env = {{"DISPLAY", ""},
+             {"WAYLAND_DISPLAY", ""},
+             {"XDG_RUNTIME_DIR", ""},
+             {"XDG_STATE_HOME", (dir / "state").string()}};
     const kttest::RunResult r = kttest::run(program, o);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
-    EXPECT_TRUE(std::regex_match(r.err, std::regex("InitGraph: no display: [^\n]*\\(neither DISPLAY nor WAYLAND_DISPLAY is set\\)\n")))
+    EXPECT_TRUE(std::regex_match(
+        r.err, std::regex("InitGraph: no display: [^\n]*\\(neither DISPLAY nor WAYLAND_DISPLAY is set\\)\n")))
         << r.err;
   }
 }

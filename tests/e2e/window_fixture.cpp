@@ -57,9 +57,8 @@ std::string WindowTest::errors(const std::string& program, const fs::path& cwd) 
 
 std::map<std::string, std::string> quietAudio() { return {{"SDL_AUDIODRIVER", "dummy"}}; }
 
-kttest::RunResult runHeadless(const std::string& program, const std::string& keys,
-                              const std::vector<std::string>& args, std::map<std::string, std::string> env,
-                              const fs::path& cwd) {
+kttest::RunResult runHeadless(const std::string& program, const std::string& keys, const std::vector<std::string>& args,
+                              std::map<std::string, std::string> env, const fs::path& cwd) {
   kttest::RunOptions o;
   o.args = args;
   o.env = std::move(env);
@@ -98,7 +97,8 @@ bool runXdotool(const XSession& x, const std::vector<std::string>& args, std::st
 }
 
 void copyExamples(const fs::path& dir) {
-  fs::copy(fs::path(KT_SOURCE_DIR) / "examples", dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(fs::path(KT_SOURCE_DIR) / "examples", dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 }  // namespace e2e

@@ -49,9 +49,8 @@ class WindowTest : public testing::Test {
 std::map<std::string, std::string> quietAudio();
 
 // Runs a program headless with the key script in cwd, KT_SEED set.
-kttest::RunResult runHeadless(const std::string& program, const std::string& keys,
-                              const std::vector<std::string>& args, std::map<std::string, std::string> env,
-                              const std::filesystem::path& cwd);
+kttest::RunResult runHeadless(const std::string& program, const std::string& keys, const std::vector<std::string>& args,
+                              std::map<std::string, std::string> env, const std::filesystem::path& cwd);
 // The picture after the keys of a headless paint run that then goes on
 // with the keys of then; not ok() (and the test failed) when it can't be had.
 kttest::Screen paintPictureAfter(const std::string& keys, const std::string& then, const std::filesystem::path& dir);

@@ -68,14 +68,16 @@ TEST_P(StartScale, IsTheLargestThatFitsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StartScale,
-                         testing::Values(ScreenCase{1366, 768, 1}, ScreenCase{1920, 1080, 2},
-                                         ScreenCase{2560, 1600, 3}, ScreenCase{3840, 2160, 4}),
-                         [](const auto& i) { return std::to_string(i.param.width) + "x" + std::to_string(i.param.height); });
+                         testing::Values(ScreenCase{1366, 768, 1}, ScreenCase{1920, 1080, 2}, ScreenCase{2560, 1600, 3},
+                                         ScreenCase{3840, 2160, 4}),
+                         [](const auto& i) {
+                           return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });
 
 // What the state file holds, and KT_SCALE, decide the scale of the next run.
 struct RememberCase {
   const char* name;
-  const char* state;  // nullptr: no file
+  const char* state;         // nullptr: no file
   const char* scaleSetting;  // nullptr: not set
   int scale;
   bool fullScreen;
@@ -169,8 +171,8 @@ TEST_F(SizedScreen, DoesNotShrinkBelowTheScreen) {
       10s))
       << "the window is " << g.width << "x" << g.height;
   // Whatever the window manager did first, it ends at the minimum.
-  EXPECT_TRUE(sizeBecomes(x_, window_, 640, 480)) << "the window is " << x_.geometry(window_).width << "x"
-                                                  << x_.geometry(window_).height;
+  EXPECT_TRUE(sizeBecomes(x_, window_, 640, 480))
+      << "the window is " << x_.geometry(window_).width << "x" << x_.geometry(window_).height;
   const Unscaled u = unscale(x_.screenshot(window_));
   EXPECT_TRUE(u.ok) << u.why;
 }
@@ -214,7 +216,8 @@ std::string sharpMismatch(const kttest::Screen& shot, const kttest::Screen& want
     }
   if (wrong > 0) return std::to_string(wrong) + " of " + std::to_string(checked) + " pixels wrong, the first " + first;
   // Most of the picture is flat colour: a blurred or shifted picture fails above.
-  if (checked < static_cast<long>(shot.width) * shot.height * 3 / 4) return "only " + std::to_string(checked) + " pixels checked";
+  if (checked < static_cast<long>(shot.width) * shot.height * 3 / 4)
+    return "only " + std::to_string(checked) + " pixels checked";
   return "";
 }
 

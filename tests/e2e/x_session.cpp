@@ -278,8 +278,8 @@ kttest::Screen XSession::screenshot(unsigned long window) {
   XWindowAttributes a;
   g_xErrors = 0;
   if (!XGetWindowAttributes(d, window, &a) || a.map_state != IsViewable) return s;
-  XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                            ZPixmap);
+  XImage* image =
+      XGetImage(d, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
   XSync(d, False);
   if (!image || g_xErrors) {
     if (image) XDestroyImage(image);

@@ -34,9 +34,9 @@ class Child {
 
   // Starts exe with a clean environment (PATH, HOME, LANG and the sanitizer
   // options kept) plus env; standard input is /dev/null.
-  bool start(const std::string& exe, const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-             const std::filesystem::path& cwd, const std::filesystem::path& outFile,
-             const std::filesystem::path& errFile);
+  bool start(const std::string& exe, const std::vector<std::string>& args,
+             const std::map<std::string, std::string>& env, const std::filesystem::path& cwd,
+             const std::filesystem::path& outFile, const std::filesystem::path& errFile);
   // Exit status (128 + signal for a signal), or -1 when it is still running at the deadline.
   int waitExit(std::chrono::milliseconds timeout);
   bool running();

@@ -39,11 +39,13 @@ std::vector<BadSetting> badSettings(const fs::path& dir) {
       {"KeysNotUtf8InText", "KT_KEYS", "\"a\xff\"", "malformed UTF-8"},
       {"KeysTextOverLines", "KT_KEYS", "\"a\nb\xe2\x82\xac\"", "code page 437"},
       // Repeats that would fill the memory: 9 times a million keys of two bytes.
-      {"KeysTooMany", "KT_KEYS", [] {
+      {"KeysTooMany", "KT_KEYS",
+       [] {
          std::string keys;
          for (int i = 0; i < 9; ++i) keys += "Right*1000000 ";
          return keys;
-       }(), "more than 16777216 key bytes"},
+       }(),
+       "more than 16777216 key bytes"},
       {"KeysModifierWithoutCode", "KT_KEYS", "Ctrl+1", "no code with that modifier"},
       {"SeedEmpty", "KT_SEED", "", "KT_SEED"},
       {"SeedWord", "KT_SEED", "abc", "KT_SEED"},

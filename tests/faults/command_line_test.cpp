@@ -39,7 +39,10 @@ std::vector<NamePart> nameParts() {
   const std::string huge(10000, 'a');
   return {
       {"TenThousandCharacters", huge, "KT" + huge.substr(0, 253), {}, "work/KT" + huge.substr(0, 253)},
-      {"TheLongestWithExtension", std::string(249, 'b'), "KT" + std::string(249, 'b') + ".SND", {},
+      {"TheLongestWithExtension",
+       std::string(249, 'b'),
+       "KT" + std::string(249, 'b') + ".SND",
+       {},
        "work/KT" + std::string(249, 'b') + ".SND"},
       {"Blanks", "MY  SONG ", "KTMY  SONG .SND", {}, "work/KTMY  SONG .SND"},
       {"LeadingDash", "-h", "KT-h.SND", {}, "work/KT-h.SND"},

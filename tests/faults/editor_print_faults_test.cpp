@@ -58,7 +58,7 @@ struct PrintFault {
   std::function<std::string(const fs::path& dir, ScratchFs*)> printer;  // KT_PRINTER
   std::function<void(const fs::path& dir, ScratchFs*)> breakIt;
   std::function<void(const fs::path& dir, ScratchFs*)> mendIt;  // empty: no mending
-  int linesBeforeFailure;  // lines the failed print handed over, -1 when not known
+  int linesBeforeFailure;                                       // lines the failed print handed over, -1 when not known
 };
 
 void PrintTo(const PrintFault& c, std::ostream* os) { *os << c.name; }
@@ -119,7 +119,8 @@ TEST_P(EditorPrintFault, EditorGoesOnAndTheNextListingIsWhole) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(s.shownMessage, "No se pudo imprimir");
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  const std::string partial = c.linesBeforeFailure >= 0 && fs::is_regular_file(printer) ? kttest::readFile(printer) : "";
+  const std::string partial =
+      c.linesBeforeFailure >= 0 && fs::is_regular_file(printer) ? kttest::readFile(printer) : "";
   if (c.linesBeforeFailure >= 0) {
     EXPECT_EQ(linesOf(partial).size(), static_cast<size_t>(c.linesBeforeFailure));
   }

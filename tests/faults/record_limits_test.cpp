@@ -6,11 +6,11 @@
 #include <cerrno>
 
 #include "editor_in_process.h"
+#include "melody/melody_file.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "scratch_fs.h"
 #include "support/run_program.h"
-#include "melody/melody_file.h"
 
 namespace faulttest {
 namespace {

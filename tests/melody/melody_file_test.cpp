@@ -6,8 +6,8 @@
 #include <regex>
 #include <vector>
 
-#include "melody_test_env.h"
 #include "melody/melody_file.h"
+#include "melody_test_env.h"
 #include "tunedit/naming.h"
 
 namespace melody {
@@ -85,12 +85,8 @@ TEST(MelodyName, KeepsTheNamePartExactly) {
   const struct {
     std::string part, name;
   } cases[] = {
-      {"SONG", "KTSONG.SND"},
-      {"SONG.SND", "KTSONG.SND.SND"},
-      {"MUSIC\\SONG", "KTMUSIC\\SONG.SND"},
-      {"song", "KTsong.SND"},
-      {" a b ", "KT a b .SND"},
-      {"", "KT.SND"},
+      {"SONG", "KTSONG.SND"}, {"SONG.SND", "KTSONG.SND.SND"}, {"MUSIC\\SONG", "KTMUSIC\\SONG.SND"},
+      {"song", "KTsong.SND"}, {" a b ", "KT a b .SND"},       {"", "KT.SND"},
   };
   for (const auto& c : cases) EXPECT_EQ(melody::melodyFileName(c.part), c.name) << c.part;
 }
@@ -115,14 +111,13 @@ TEST(MelodyTable, ResetGivesTheDefaultNoteInEverySlot) {
 TEST_F(MelodyFile, SavesOnlyCountingNotesInSlotOrder) {
   table.fileName = "KTSAVE.SND";
   table.notes[1] = {440, 250, 418, 428};
-  table.notes[2] = {500, 0, 415, 440};    // does not count
+  table.notes[2] = {500, 0, 415, 440};  // does not count
   table.notes[3] = {880, 100, 396, 435};
   table.notes[4] = {700, -20, 405, 441};  // negative: does not count
   table.notes[600] = {-7, 32767, -1, 9999};
   ASSERT_FALSE(melody::saveMelody(table));
-  EXPECT_EQ(kttest::readFile(file("KTSAVE.SND")),
-            std::string("\xB8\x01\xFA\x00\xA2\x01\xAC\x01", 8) +
-                fileBytes({{880, 100, 396, 435}, {-7, 32767, -1, 9999}}));
+  EXPECT_EQ(kttest::readFile(file("KTSAVE.SND")), std::string("\xB8\x01\xFA\x00\xA2\x01\xAC\x01", 8) +
+                                                      fileBytes({{880, 100, 396, 435}, {-7, 32767, -1, 9999}}));
 }
 
 TEST_F(MelodyFile, NoCountingNoteSavesAnEmptyFile) {

@@ -40,10 +40,10 @@ TEST(MelodySave, WritesTheRecordsOfTheTable) {
   kttest::TempDir dir;
   const auto r = save(dir.path(), "NEW", 3);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(kttest::readFile(dir / "KTNEW.SND"),
-            std::string("\x65\x00\x01\x00\xB3\x01\xB8\x01"
-                        "\x66\x00\x02\x00\xB3\x01\xB8\x01"
-                        "\x67\x00\x03\x00\xB3\x01\xB8\x01", 24));
+  EXPECT_EQ(kttest::readFile(dir / "KTNEW.SND"), std::string("\x65\x00\x01\x00\xB3\x01\xB8\x01"
+                                                             "\x66\x00\x02\x00\xB3\x01\xB8\x01"
+                                                             "\x67\x00\x03\x00\xB3\x01\xB8\x01",
+                                                             24));
   EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"KTNEW.SND"}));
 }
 
@@ -76,8 +76,9 @@ TEST(MelodySave, ADirectoryThatIsNotThereIsReported) {
 }
 
 TEST(MelodySave, AnUnwritableDirectoryLeavesTheEarlierFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root, who writes into any directory; "
-                                      "the create fault above stands in for it";
+  if (geteuid() == 0)
+    GTEST_SKIP() << "running as root, who writes into any directory; "
+                    "the create fault above stands in for it";
   kttest::TempDir dir;
   kttest::writeFile(dir / "KTSONG.SND", earlierMelody());
   chmod(dir.path().c_str(), 0555);

@@ -7,8 +7,8 @@
 #include "layout.h"
 #include "paint/panels.h"
 #include "paint/program.h"
-#include "platform/bgi.h"
 #include "platform/backend.h"
+#include "platform/bgi.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 

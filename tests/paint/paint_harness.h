@@ -21,7 +21,7 @@ inline const std::string kLeave = " F4 Left Esc";
 
 struct Shot {
   kttest::RunResult run;
-  kttest::Screen screen;  // the last picture; empty (ok() false) when none was taken
+  kttest::Screen screen;                // the last picture; empty (ok() false) when none was taken
   std::vector<kttest::Screen> screens;  // every picture, in script order
   std::string snapError;
 };

@@ -2,7 +2,6 @@
 // runs, the pattern faces in the drawing colour, and leaving through tool 8.
 #include <gtest/gtest.h>
 
-
 #include "layout.h"
 #include "paint_harness.h"
 
@@ -70,9 +69,9 @@ TEST(Selectors, PatternFacesFollowTheDrawingColour) {
     int pressedPattern;
   };
   const Case cases[] = {
-      {"F1 Down", bgi::Black, 1},                // colour button 1: every face black
-      {"F1 Up", bgi::Yellow, 1},                 // button 15 draws in 14
-      {"F2 Right Esc F1 Up*11", bgi::Red, 2},    // button 5, with pattern 2 still pressed
+      {"F1 Down", bgi::Black, 1},              // colour button 1: every face black
+      {"F1 Up", bgi::Yellow, 1},               // button 15 draws in 14
+      {"F2 Right Esc F1 Up*11", bgi::Red, 2},  // button 5, with pattern 2 still pressed
       {"F1 Down Up", bgi::White, 1},
   };
   for (const Case& c : cases) {
@@ -116,10 +115,8 @@ TEST(Selectors, ClosingOnTheExitToolEndsTheProgram) {
     int status;
   };
   const Case cases[] = {
-      {"F4 Left Esc", 0},
-      {"F4 Right*7 Esc", 0},
-      {"F1 Down Esc F4 K Esc", 0},
-      {"F4 Left Right Esc F4 Left Esc", 0},
+      {"F4 Left Esc", 0},          {"F4 Right*7 Esc", 0},
+      {"F1 Down Esc F4 K Esc", 0}, {"F4 Left Right Esc F4 Left Esc", 0},
       {"F4 Left Right Esc", 3},  // moved past tool 8 before closing: still running
       {"F4 Left Left Esc", 3},
   };

@@ -105,7 +105,8 @@ TEST(EllipseTool, RadiiFromTheXOfOnePointAndTheYOfTheOther) {
   const Shot r = runPaint(tool(4) + "F5 Left*80 Down*4 Enter Right*60 Up*150 Enter Left*250 Down*180 Enter Esc SNAP");
   ASSERT_TRUE(r.screen.ok()) << r.snapError << r.run.err;
   const std::pair<int, int> on[] = {{260, 200}, {140, 200}, {200, 170}, {200, 230}};
-  const std::pair<int, int> off[] = {{261, 200}, {139, 200}, {200, 169}, {200, 231}, {259, 200}, {200, 171}, {200, 200}};
+  const std::pair<int, int> off[] = {{261, 200}, {139, 200}, {200, 169}, {200, 231},
+                                     {259, 200}, {200, 171}, {200, 200}};
   for (auto [x, y] : on) EXPECT_EQ(areaAt(r.screen, x, y), bgi::White) << x << "," << y;
   for (auto [x, y] : off) EXPECT_EQ(areaAt(r.screen, x, y), bgi::Black) << x << "," << y;
   for (const AreaPixel& p : drawnPixels(r.screen)) {
@@ -163,16 +164,17 @@ TEST(FilledBoxTool, FillsWithThePatternInTheDrawingColour) {
 TEST(EraserTool, ClearsToSolidBlackWhateverIsChosen) {
   // A white box (270,190)-(300,210), then the eraser over (280,196)-(290,204)
   // with pattern 4 and colour button 5 chosen.
-  const std::string keys = tool(6) + "F5 Left*10 Up*6 Enter Right*30 Down*20 Enter Esc " +
-                           "F4 Right Esc F2 Right*3 Esc F1 Up*11 Esc F5 Left*20 Up*14 Enter Right*10 Down*8 Enter Esc SNAP";
+  const std::string keys =
+      tool(6) + "F5 Left*10 Up*6 Enter Right*30 Down*20 Enter Esc " +
+      "F4 Right Esc F2 Right*3 Esc F1 Up*11 Esc F5 Left*20 Up*14 Enter Right*10 Down*8 Enter Esc SNAP";
   const Shot r = runPaint(keys);
   ASSERT_TRUE(r.screen.ok()) << r.snapError << r.run.err;
   for (int y = 190; y <= 210; ++y) {
     for (int x = 270; x <= 300; ++x) {
       const bool erased = x >= 280 && x <= 290 && y >= 196 && y <= 204;
       int want = erased ? bgi::Black : bgi::White;
-      if (x == 290 && y == 204) want = bgi::Red;           // the cursor, red over black
-      if (x == 300 && y == 210) want = bgi::Black;         // the box's last corner, put back by the cursor
+      if (x == 290 && y == 204) want = bgi::Red;    // the cursor, red over black
+      if (x == 300 && y == 210) want = bgi::Black;  // the box's last corner, put back by the cursor
       EXPECT_EQ(areaAt(r.screen, x, y), want) << "(" << x << "," << y << ")";
     }
   }

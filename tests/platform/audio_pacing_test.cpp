@@ -33,7 +33,8 @@ TEST(AudioPacing, HandsOverUpToTheLeadAndPutsADryDeviceOneLeadBehind) {
   struct Case {
     size_t queued, silence, due;
   };
-  for (const Case& c : {Case{0, behind, lead - behind}, Case{lead, 0, 0}, Case{lead - 512, 0, 512}, Case{1, 0, lead - 1}}) {
+  for (const Case& c :
+       {Case{0, behind, lead - behind}, Case{lead, 0, 0}, Case{lead - 512, 0, 512}, Case{1, 0, lead - 1}}) {
     EXPECT_EQ(p.silenceFirst(c.queued), c.silence) << c.queued;
     EXPECT_EQ(p.due(c.queued + c.silence), c.due) << c.queued;
   }
@@ -64,8 +65,8 @@ TEST(StreamStart, RunsOnceTheStreamTakesSamplesAtTheRateAndHoldsItsBurst) {
     int64_t stallMs;  // after the first buffer
     bool starts;
   };
-  for (const Case& c : {Case{"burst of 2048", 2048, 0, true}, Case{"stall of 900 ms", 512, 900, true},
-                        Case{"never", 0, 0, false}}) {
+  for (const Case& c :
+       {Case{"burst of 2048", 2048, 0, true}, Case{"stall of 900 ms", 512, 900, true}, Case{"never", 0, 0, false}}) {
     SCOPED_TRACE(c.what);
     kt::StreamStart s(kRate);
     int64_t runningAt = -1;

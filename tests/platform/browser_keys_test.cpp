@@ -7,8 +7,8 @@
 
 namespace {
 
-using kt::browserkeys::KeyEvent;
 using kt::browserkeys::keyDown;
+using kt::browserkeys::KeyEvent;
 
 constexpr int S = 1, C = 2, A = 4, M = 8;
 
@@ -63,11 +63,11 @@ TEST(BrowserKeys, EventsGiveTheKeyBufferBytes) {
       {"z", "KeyY", A, x(44), true},   // a German layout: the letter, not the position
       {"ф", "KeyA", C, "\x01", true},  // a Cyrillic layout: the position
       {"!", "Digit1", A, x(120), true},
-      {"7", "Numpad7", 0, "7", true},  // Num Lock on
-      {"@", "KeyQ", C | A, "@", true},  // AltGr as Ctrl+Alt
-      {"€", "KeyE", C | A, "", true},   // a character code page 437 lacks
-      {"q", "KeyQ", C | A, x(16), true}, // Alt wins over Ctrl
-      {"F11", "F11", 0, "", false},     // the browser's own full screen
+      {"7", "Numpad7", 0, "7", true},     // Num Lock on
+      {"@", "KeyQ", C | A, "@", true},    // AltGr as Ctrl+Alt
+      {"€", "KeyE", C | A, "", true},     // a character code page 437 lacks
+      {"q", "KeyQ", C | A, x(16), true},  // Alt wins over Ctrl
+      {"F11", "F11", 0, "", false},       // the browser's own full screen
       {"F12", "F12", 0, "", false},
       {"Shift", "ShiftLeft", S, "", false},
       {"Dead", "BracketLeft", 0, "", false},

@@ -160,13 +160,8 @@ TEST(Headless, UnusableSettingsEndWithStatus2BeforeAnythingRuns) {
   kttest::TempDir dir;
   const std::string missing = (dir / "no" / "such" / "dir" / "x").string();
   const std::map<std::string, std::string> cases[] = {
-      {{"KT_SEED", "abc"}},
-      {{"KT_SOUND_LOG", missing}},
-      {{"KT_SOUND_WAV", missing}},
-      {{"KT_PRINTER", ""}},
-      {{"KT_PRINTER", "|"}},
-      {{"KT_KEYS", "Nonsense"}},
-      {{"KT_FAULT", "bogus"}},
+      {{"KT_SEED", "abc"}},  {{"KT_SOUND_LOG", missing}}, {{"KT_SOUND_WAV", missing}}, {{"KT_PRINTER", ""}},
+      {{"KT_PRINTER", "|"}}, {{"KT_KEYS", "Nonsense"}},   {{"KT_FAULT", "bogus"}},
   };
   for (const auto& env : cases) {
     auto r = probe({"echo:ran"}, env);

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bgi.h"
 #include "platform/backends/headless/headless_backend.h"
+#include "platform/bgi.h"
 #include "platform/platform.h"
 
 namespace {
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
     } else if (verb == "delay") {
       kt::delay(static_cast<uint16_t>(n[0]));
     } else if (verb == "print") {
-      if (kt::IoError e = kt::printerWrite(unescape(arg)))
-        say("print-error " + std::to_string(e.code) + " " + e.text);
+      if (kt::IoError e = kt::printerWrite(unescape(arg))) say("print-error " + std::to_string(e.code) + " " + e.text);
     } else if (verb == "endjob") {
       const kt::IoError e = kt::printerEndJob();
       say(e ? "endjob-error " + std::to_string(e.code) + " " + e.text : std::string("endjob ok"));

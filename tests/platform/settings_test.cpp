@@ -50,7 +50,7 @@ TEST(Settings, SplitsPrinterWordsAndFaultItems) {
   const struct {
     std::string printer;
     std::vector<std::string> words;
-  // clang-format off
+    // clang-format off
   } commands[] = {
       {"|lp", {"lp"}},
       {"| lp\t-o\n\v raw\f\r", {"lp", "-o", "raw"}},
@@ -94,7 +94,8 @@ TEST(Settings, RefusesUnusableValues) {
   for (const auto& c : cases) {
     kt::Settings s;
     const std::string e = parse(c.env, s);
-    EXPECT_NE(e.find(c.mentions), std::string::npos) << c.env.begin()->first << "=" << c.env.begin()->second << ": " << e;
+    EXPECT_NE(e.find(c.mentions), std::string::npos)
+        << c.env.begin()->first << "=" << c.env.begin()->second << ": " << e;
     EXPECT_EQ(e.find('\n'), std::string::npos);
   }
 }

@@ -69,7 +69,7 @@ TEST(Speaker, PhaseRunsOnAcrossNotesAndLevelIsModerate) {
   kt::SpeakerState s;
   s.pitch = kt::speakerPitch(700);
   std::vector<int16_t> out;
-  kt::renderSpeaker(s, 7, out);   // ends in mid-period
+  kt::renderSpeaker(s, 7, out);  // ends in mid-period
   s.pitch = kt::speakerPitch(720);
   kt::renderSpeaker(s, 7, out);
   int peak = 0, biggestStep = 0;

@@ -75,8 +75,7 @@ TEST_F(Raster, LineCoversBothEndPointsWithOnePixelPerMajorStep) {
   };
   // clang-format on
   for (const LineCase& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+    SCOPED_TRACE(::testing::Message() << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
     raster::reset(s);
     raster::setColor(s, 12);
     raster::line(s, c.x1, c.y1, c.x2, c.y2);
@@ -140,11 +139,9 @@ TEST_F(Raster, LineStyleRefusesOtherThicknesses) {
 }
 
 TEST_F(Raster, RectangleIsFourLinesWithCornersInAnyOrder) {
-  const LineCase orders[] = {
-      {20, 30, 80, 60}, {80, 60, 20, 30}, {80, 30, 20, 60}, {20, 60, 80, 30}};
+  const LineCase orders[] = {{20, 30, 80, 60}, {80, 60, 20, 30}, {80, 30, 20, 60}, {20, 60, 80, 30}};
   for (const LineCase& c : orders) {
-    SCOPED_TRACE(::testing::Message()
-                 << "corners " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+    SCOPED_TRACE(::testing::Message() << "corners " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
     raster::reset(s);
     raster::rectangle(s, c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(litIn(kWholeScreen), 2 * 61 + 2 * 29);
@@ -184,10 +181,8 @@ TEST_F(Raster, ShapesStayInTheViewportWithClippingOnAndReachTheScreenWithItOff) 
       raster::reset(s);
       raster::setViewPort(s, view.left, view.top, view.right, view.bottom, clip);
       sh.draw(s);
-      if (clip)
-        EXPECT_EQ(litOutside(view), 0);
-      else
-        EXPECT_GT(litOutside(view), 0);
+      if (clip) EXPECT_EQ(litOutside(view), 0);
+      else EXPECT_GT(litOutside(view), 0);
     }
   }
 }
@@ -270,8 +265,7 @@ TEST_F(Raster, FillPatternsHaveTheirShapes) {
     SCOPED_TRACE(::testing::Message() << "pattern " << sh.pattern);
     const uint8_t* bits = raster::fillPatternBits(sh.pattern);
     for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x)
-        EXPECT_EQ(bool(bits[y] & (0x80 >> x)), sh.set(x, y)) << x << "," << y;
+      for (int x = 0; x < 8; ++x) EXPECT_EQ(bool(bits[y] & (0x80 >> x)), sh.set(x, y)) << x << "," << y;
   }
   // Slash rises to the right, back-slash falls: row y+1 is row y moved one
   // pixel left (slash) or right (back-slash).
@@ -301,11 +295,9 @@ TEST_F(Raster, RefusedPatternKeepsTheFillStyleAndRecordsAnError) {
 }
 
 TEST_F(Raster, BarTakesItsCornersInEitherOrderAndIsOpaqueWithoutOutline) {
-  const LineCase orders[] = {
-      {30, 40, 90, 70}, {90, 70, 30, 40}, {90, 40, 30, 70}, {30, 70, 90, 40}};
+  const LineCase orders[] = {{30, 40, 90, 70}, {90, 70, 30, 40}, {90, 40, 30, 70}, {30, 70, 90, 40}};
   for (const LineCase& c : orders) {
-    SCOPED_TRACE(::testing::Message()
-                 << "corners " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+    SCOPED_TRACE(::testing::Message() << "corners " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
     raster::reset(s);
     raster::setColor(s, 14);
     raster::setFillStyle(s, 1, 4);
@@ -327,8 +319,7 @@ TEST_F(Raster, Bar3DOutlinesTheFrontAndDrawsTheDepthEdgesUpRight) {
     int l, t, r, b;
     bool top;
   };
-  const Case cases[] = {
-      {100, 100, 150, 160, true}, {150, 160, 100, 100, true}, {100, 160, 150, 100, false}};
+  const Case cases[] = {{100, 100, 150, 160, true}, {150, 160, 100, 100, true}, {100, 160, 150, 100, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "corners " << c.l << "," << c.t << " " << c.r << "," << c.b
                                       << (c.top ? " top" : " no top"));
@@ -719,14 +710,11 @@ TEST(RasterBounds, HugeCoordinatesNeverWriteOutsideTheScreen) {
   };
   const Case cases[] = {
       {"circle r 30000", [](raster::State& st) { raster::circle(st, 320, 240, 30000); }},
-      {"circle r 30000 touching the top",
-       [](raster::State& st) { raster::circle(st, 320, 30010, 30000); }},
+      {"circle r 30000 touching the top", [](raster::State& st) { raster::circle(st, 320, 30010, 30000); }},
       {"circle r INT_MAX", [](raster::State& st) { raster::circle(st, 0, 0, INT_MAX); }},
       {"circle r INT_MIN", [](raster::State& st) { raster::circle(st, 0, 0, INT_MIN); }},
-      {"ellipse 30000 x 200",
-       [](raster::State& st) { raster::ellipse(st, 300, 200, 0, 360, 30000, 200); }},
-      {"ellipse 32767 x 32766",
-       [](raster::State& st) { raster::ellipse(st, -32000, 200, 0, 360, 32767, 32766); }},
+      {"ellipse 30000 x 200", [](raster::State& st) { raster::ellipse(st, 300, 200, 0, 360, 30000, 200); }},
+      {"ellipse 32767 x 32766", [](raster::State& st) { raster::ellipse(st, -32000, 200, 0, 360, 32767, 32766); }},
       {"lines to 32767",
        [](raster::State& st) {
          raster::line(st, -32767, -32767, 32767, 32767);
@@ -743,8 +731,7 @@ TEST(RasterBounds, HugeCoordinatesNeverWriteOutsideTheScreen) {
       {"rectangle", [](raster::State& st) { raster::rectangle(st, -32767, -32767, 32767, 32767); }},
       {"bar", [](raster::State& st) { raster::bar(st, INT_MIN, INT_MIN, INT_MAX, INT_MAX); }},
       {"bar3D", [](raster::State& st) { raster::bar3D(st, -32767, 100, 32767, 300, 32767, true); }},
-      {"bar3D INT_MAX depth",
-       [](raster::State& st) { raster::bar3D(st, 10, 20, 30, 40, INT_MAX, true); }},
+      {"bar3D INT_MAX depth", [](raster::State& st) { raster::bar3D(st, 10, 20, 30, 40, INT_MAX, true); }},
       {"text",
        [](raster::State& st) {
          raster::outTextXY(st, 636, 476, "\xdb\xdb\xdb");
@@ -762,8 +749,8 @@ TEST(RasterBounds, HugeCoordinatesNeverWriteOutsideTheScreen) {
   for (const Case& c : cases) {
     for (bool clip : {true, false}) {
       for (int thickness : {1, 3}) {
-        SCOPED_TRACE(::testing::Message() << c.name << (clip ? ", clipping on" : ", clipping off")
-                                          << ", thickness " << thickness);
+        SCOPED_TRACE(::testing::Message()
+                     << c.name << (clip ? ", clipping on" : ", clipping off") << ", thickness " << thickness);
         std::memset(g->before, 0xA5, sizeof g->before);
         std::memset(g->after, 0x5A, sizeof g->after);
         raster::reset(g->s);

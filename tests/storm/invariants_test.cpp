@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "in_directory.h"
 #include "support/drive/paint_drive.h"
 #include "support/drive/screen_check.h"
 #include "support/drive/tunedit_drive.h"
-#include "in_directory.h"
 #include "support/run_program.h"
 
 namespace {

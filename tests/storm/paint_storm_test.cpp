@@ -2,10 +2,10 @@
 // invariants checked before every key; the program starts again whenever it
 // is left through the exit tool.
 #include <gtest/gtest.h>
-#include "support/drive/paint_drive.h"
+#include "in_directory.h"
 #include "key_mix.h"
 #include "platform/platform.h"
-#include "in_directory.h"
+#include "support/drive/paint_drive.h"
 #include "support/run_program.h"
 
 namespace {
@@ -14,13 +14,18 @@ using storm::ext;
 
 const std::vector<storm::KeyWeight> kPaintMix = {
     // The cursor keys, which also step the selectors.
-    {{ext(kt::key::kHome), ext(kt::key::kUp), ext(kt::key::kPageUp), ext(kt::key::kLeft), ext(kt::key::kRight), ext(kt::key::kEnd), ext(kt::key::kDown), ext(kt::key::kPageDown)}, 400},
+    {{ext(kt::key::kHome), ext(kt::key::kUp), ext(kt::key::kPageUp), ext(kt::key::kLeft), ext(kt::key::kRight),
+      ext(kt::key::kEnd), ext(kt::key::kDown), ext(kt::key::kPageDown)},
+     400},
     // Long runs of one of them, which take the cursor to the edges.
-    {{ext(kt::key::kHome), ext(kt::key::kUp), ext(kt::key::kPageUp), ext(kt::key::kLeft), ext(kt::key::kRight), ext(kt::key::kEnd), ext(kt::key::kDown), ext(kt::key::kPageDown)}, 10, 600},
+    {{ext(kt::key::kHome), ext(kt::key::kUp), ext(kt::key::kPageUp), ext(kt::key::kLeft), ext(kt::key::kRight),
+      ext(kt::key::kEnd), ext(kt::key::kDown), ext(kt::key::kPageDown)},
+     10,
+     600},
     {{"\r"}, 100},                                         // Enter takes a point
-    {{ext(kt::key::kInsert), ext(kt::key::kDelete)}, 40},                              // Insert and Delete: the pen
+    {{ext(kt::key::kInsert), ext(kt::key::kDelete)}, 40},  // Insert and Delete: the pen
     {{ext(kt::key::kF1), ext(kt::key::kF2), ext(kt::key::kF3), ext(kt::key::kF4), ext(kt::key::kF5)}, 120},  // F1..F5
-    {{";", "<", "=", ">", "?"}, 20},                       // the same codes as characters
+    {{";", "<", "=", ">", "?"}, 20},  // the same codes as characters
     {{"H", "K", "P", "M", "G", "I", "O", "Q", "R", "S"}, 20},
     {{"\x1b"}, 50},  // Escape closes a selector or a tool
     {{storm::kAnyOrdinary}, 30},

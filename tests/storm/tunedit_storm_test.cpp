@@ -4,10 +4,10 @@
 // melody of values no editor writes, and with the saved melody again while
 // saving and printing fail.
 #include <gtest/gtest.h>
-#include "support/drive/tunedit_drive.h"
+#include "in_directory.h"
 #include "key_mix.h"
 #include "platform/platform.h"
-#include "in_directory.h"
+#include "support/drive/tunedit_drive.h"
 #include "support/run_program.h"
 
 namespace {
@@ -15,20 +15,22 @@ namespace {
 using storm::ext;
 
 const std::vector<storm::KeyWeight> kTuneditMix = {
-    {{ext(kt::key::kLeft), ext(kt::key::kRight), "K", "M"}, 250},             // previous and next note
-    {{ext(kt::key::kHome), ext(kt::key::kEnd), "G", "O"}, 20},              // first and last note
-    {{ext(kt::key::kUp), ext(kt::key::kDown), "H", "P"}, 200},             // +20 and -20
-    {{ext(kt::key::kUp), ext(kt::key::kDown), ext(kt::key::kF1), ext(kt::key::kF2)}, 5, 500},  // long climbs and descents, to the limits
-    {{ext(kt::key::kRight), ext(kt::key::kLeft)}, 3, 600},                    // long walks, to the last note
-    {{ext(kt::key::kF1), ext(kt::key::kF2), ";", "<"}, 200},             // +1 and -1
-    {{ext(kt::key::kF7), "a", "A"}, 50},                       // copy the note before
-    {{ext(kt::key::kF10), "d", "D", "f", "F"}, 50},             // duration and frequency mode
-    {{ext(kt::key::kDelete), "s", "S"}, 20},                       // play the note
-    {{ext(kt::key::kF9), "c", "C"}, 10},                       // play the melody
-    {{ext(kt::key::kPageDown), "q", "Q"}, 5},                        // save
-    {{ext(kt::key::kPageUp), "i", "I"}, 3},                        // print
-    {{"o"}, 3},                                      // change of file
-    {{"\x1b"}, 2},                                   // leave
+    {{ext(kt::key::kLeft), ext(kt::key::kRight), "K", "M"}, 250},  // previous and next note
+    {{ext(kt::key::kHome), ext(kt::key::kEnd), "G", "O"}, 20},     // first and last note
+    {{ext(kt::key::kUp), ext(kt::key::kDown), "H", "P"}, 200},     // +20 and -20
+    {{ext(kt::key::kUp), ext(kt::key::kDown), ext(kt::key::kF1), ext(kt::key::kF2)},
+     5,
+     500},                                                    // long climbs and descents, to the limits
+    {{ext(kt::key::kRight), ext(kt::key::kLeft)}, 3, 600},    // long walks, to the last note
+    {{ext(kt::key::kF1), ext(kt::key::kF2), ";", "<"}, 200},  // +1 and -1
+    {{ext(kt::key::kF7), "a", "A"}, 50},                      // copy the note before
+    {{ext(kt::key::kF10), "d", "D", "f", "F"}, 50},           // duration and frequency mode
+    {{ext(kt::key::kDelete), "s", "S"}, 20},                  // play the note
+    {{ext(kt::key::kF9), "c", "C"}, 10},                      // play the melody
+    {{ext(kt::key::kPageDown), "q", "Q"}, 5},                 // save
+    {{ext(kt::key::kPageUp), "i", "I"}, 3},                   // print
+    {{"o"}, 3},                                               // change of file
+    {{"\x1b"}, 2},                                            // leave
     {{storm::kAnyOrdinary}, 20},
     {{storm::kAnyExtended}, 10},
 };

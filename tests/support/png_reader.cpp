@@ -39,7 +39,8 @@ Screen readPng(const std::filesystem::path& path, std::string* error) {
   s.width = static_cast<int>(image.width);
   s.height = static_cast<int>(image.height);
   s.pixels.resize(static_cast<size_t>(s.width) * s.height);
-  for (size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = static_cast<uint8_t>(egaIndex(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]));
+  for (size_t i = 0; i < s.pixels.size(); ++i)
+    s.pixels[i] = static_cast<uint8_t>(egaIndex(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]));
   return s;
 }
 

@@ -30,8 +30,8 @@ RunResult run(const std::string& program, const RunOptions& o) {
   if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) throw std::runtime_error("pipe failed");
 
   std::vector<std::string> envStrings;
-  for (const char* keep : {"PATH", "HOME", "TMPDIR", "LANG", "DISPLAY", "XAUTHORITY",
-                           "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+  for (const char* keep :
+       {"PATH", "HOME", "TMPDIR", "LANG", "DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* v = getenv(keep); v && !o.env.count(keep)) envStrings.push_back(std::string(keep) + "=" + v);
   }
   if (o.headless && !o.env.count("KT_HEADLESS")) envStrings.push_back("KT_HEADLESS=1");
@@ -80,7 +80,8 @@ RunResult run(const std::string& program, const RunOptions& o) {
     if (outOpen) fds[n++] = {outPipe[0], POLLIN, 0};
     if (errOpen) fds[n++] = {errPipe[0], POLLIN, 0};
     if (inFd >= 0) fds[n++] = {inFd, POLLOUT, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) {
       r.timedOut = true;
       kill(pid, SIGKILL);

@@ -9,18 +9,18 @@
 namespace kttest {
 
 struct RunResult {
-  int status = -1;      // exit status, or 128 + signal number
+  int status = -1;  // exit status, or 128 + signal number
   bool timedOut = false;
   std::string out;
   std::string err;
 };
 
 struct RunOptions {
-  std::vector<std::string> args;                 // without the program itself
-  std::map<std::string, std::string> env;        // added to a clean environment
-  std::string input;                             // standard input
-  std::filesystem::path cwd;                     // empty: the current directory
-  bool headless = true;                          // sets KT_HEADLESS=1
+  std::vector<std::string> args;           // without the program itself
+  std::map<std::string, std::string> env;  // added to a clean environment
+  std::string input;                       // standard input
+  std::filesystem::path cwd;               // empty: the current directory
+  bool headless = true;                    // sets KT_HEADLESS=1
   int timeoutSeconds = 60;
 };
 

@@ -159,8 +159,8 @@ TEST(TuneditCopy, TakesPreviousValueAndRowInEachMode) {
   Editor e;
   // Note 1: 50 Hz on row 438, 5 ms on row 440. Note 2 gets its own 40 ms on
   // row 438 first, then copies the frequency; later the duration.
-  const auto r = e.run("Up*2 d ;*5 Right Up*2 f a " + e.snapToken("freq.png") + " d A " + e.snapToken("dur.png") +
-                       " q Esc");
+  const auto r =
+      e.run("Up*2 d ;*5 Right Up*2 f a " + e.snapToken("freq.png") + " d A " + e.snapToken("dur.png") + " q Esc");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto f = e.snap("freq.png");
   expectMessageLine(f, "Copiar frecuencia anterior");

@@ -29,7 +29,7 @@ TEST_P(TuneditFailedSave, KeepsEditorAndEarlierFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TuneditFailedSave, testing::Values("create", "record:1", "record:2", "commit"),
-    [](const auto& i) { return caseName(i.index, i.param); });
+                         [](const auto& i) { return caseName(i.index, i.param); });
 
 TEST(TuneditFailedSave, LaterSaveSucceeds) {
   Editor e;
@@ -43,7 +43,7 @@ TEST(TuneditFailedSave, LaterSaveSucceeds) {
 }
 
 struct PrintFault {
-  const char* fault;      // KT_FAULT, or "" for a printer path that can't be opened
+  const char* fault;  // KT_FAULT, or "" for a printer path that can't be opened
   int linesPrinted;
 };
 
@@ -72,7 +72,9 @@ TEST_P(TuneditFailedPrint, StopsListingAndGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Faults, TuneditFailedPrint,
                          testing::Values(PrintFault{"", 0}, PrintFault{"print:1", 0}, PrintFault{"print:3", 2},
                                          PrintFault{"print:6", 5}),
-    [](const auto& i) { return caseName(i.index, *i.param.fault ? i.param.fault : "missing_dir"); });
+                         [](const auto& i) {
+                           return caseName(i.index, *i.param.fault ? i.param.fault : "missing_dir");
+                         });
 
 }  // namespace
 }  // namespace tunedittest

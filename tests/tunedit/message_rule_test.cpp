@@ -23,8 +23,8 @@ TEST(TuneditMessageRule, UnchangedMessageIsNotDrawnOverChangedLine) {
 
 TEST(TuneditMessageRule, ChangeFileMessageRedrawnAfterClearing) {
   Editor e;
-  const auto r = e.run("o " + e.snapToken("a.png") + " z " + e.snapToken("b.png") + " o " + e.snapToken("c.png") +
-                       " Esc");
+  const auto r =
+      e.run("o " + e.snapToken("a.png") + " z " + e.snapToken("b.png") + " o " + e.snapToken("c.png") + " Esc");
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* name : {"a.png", "b.png", "c.png"}) {
     const auto s = e.snap(name);

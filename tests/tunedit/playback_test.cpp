@@ -7,8 +7,7 @@
 namespace tunedittest {
 namespace {
 
-const std::vector<Note> kSong = {
-    {440, 100, 418, 435}, {500, 0, 415, 440}, {660, 200, 407, 430}, {880, 300, 396, 425}};
+const std::vector<Note> kSong = {{440, 100, 418, 435}, {500, 0, 415, 440}, {660, 200, 407, 430}, {880, 300, 396, 425}};
 
 std::string tone(int hz, int ms) {
   return "sound " + std::to_string(hz) + "\ndelay " + std::to_string(ms) + "\nnosound\n";

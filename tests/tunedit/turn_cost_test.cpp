@@ -42,7 +42,7 @@ TEST(TuneditTurnCost, MessageLineDrawnOnlyWhenDue) {
   const uint64_t right1 = turnCost(s, 77), right2 = turnCost(s, 77);
   EXPECT_GE(right1, right2 + kMessageBar);
   EXPECT_LE(right1, right2 + kMessageBar + glyphPixels("\x1a") + 64);  // note digits differ
-  turnCost(s, 71);  // back to note 1
+  turnCost(s, 71);                                                     // back to note 1
 
   // The same limit message twice on the same note: identical turns but
   // for the message.

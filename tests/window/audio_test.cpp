@@ -29,7 +29,8 @@ kttest::RunResult runTones(const std::map<std::string, std::string>& env) {
 TEST(WindowAudio, TonesPlayInFullAtTheirPitch) {
   kttest::TempDir dir;
   const auto raw = dir / "device.raw";
-  const kttest::RunResult r = runTones({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}, {"SDL_DISKAUDIODELAY", "22"}});
+  const kttest::RunResult r =
+      runTones({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}, {"SDL_DISKAUDIODELAY", "22"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("no audio device"), std::string::npos) << r.err;
 

@@ -146,7 +146,8 @@ Comparison compareWindow(const kttest::Screen& shot, const kttest::Screen& fb) {
 class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (findOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the real-window tests need it (apt-get install xvfb)";
+    if (findOnPath("Xvfb").empty())
+      GTEST_SKIP() << "Xvfb is not installed: the real-window tests need it (apt-get install xvfb)";
     xdotool_ = findOnPath("xdotool");
     import_ = findOnPath("import");
     ASSERT_FALSE(xdotool_.empty()) << "xdotool is not installed";
@@ -259,8 +260,8 @@ TEST_F(RealWindow, TextAndCombinationsGiveOneCodeEach) {
   ASSERT_TRUE(probe.waitFor("122", 10000)) << "the first key never arrived: " << probe.errors();
   // One key at a time, each answered before the next is sent.
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
-      {"ntilde", {"164"}},     {"aacute", {"160"}}, {"alt+x", {"0", "45"}}, {"ctrl+a", {"1"}},
-      {"shift+Tab", {"0", "15"}}, {"KP_Home", {"0", "71"}}, {"Return", {"13"}}, {"BackSpace", {"8"}}};
+      {"ntilde", {"164"}},        {"aacute", {"160"}},      {"alt+x", {"0", "45"}}, {"ctrl+a", {"1"}},
+      {"shift+Tab", {"0", "15"}}, {"KP_Home", {"0", "71"}}, {"Return", {"13"}},     {"BackSpace", {"8"}}};
   for (const auto& [key, bytes] : cases) {
     SCOPED_TRACE(key);
     const kttest::RunResult typed = xdotool({"key", key});
@@ -281,9 +282,7 @@ TEST_F(RealWindow, ScalesByWholeNumbersCentredOnBlack) {
   ASSERT_NO_FATAL_FAILURE(startProbe(probe, {"keys", fbPath.string()}));
   const kttest::Screen fb = kttest::readPng(fbPath);
   ASSERT_TRUE(fb.ok());
-  const struct {
-    int width, height, scale;
-  } kSizes[] = {{1500, 1100, 2}, {900, 700, 1}, {1599, 1199, 2}};
+  const struct { int width, height, scale; } kSizes[] = {{1500, 1100, 2}, {900, 700, 1}, {1599, 1199, 2}};
   // At the top-left corner, so that every size fits on the X screen and is seen whole.
   ASSERT_EQ(xdotool({"windowmove", window_, "0", "0"}).status, 0);
   for (const auto& size : kSizes) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backends/shared/keymap.h"
 #include "platform/backends/sdl/window_keys.h"
+#include "platform/backends/shared/keymap.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool realKeyFor(std::string_view name, RealKey& out) {
   static const struct {
     const char* name;
     int32_t key;
-  // clang-format off
+    // clang-format off
   } kNamed[] = {
       {"Enter", SDLK_RETURN}, {"Esc", SDLK_ESCAPE}, {"Tab", SDLK_TAB}, {"Backspace", SDLK_BACKSPACE},
       {"Space", SDLK_SPACE},  {"F1", SDLK_F1},      {"F2", SDLK_F2},   {"F3", SDLK_F3},
@@ -158,13 +158,13 @@ TEST(WindowKeys, TextBecomesCodePage437) {
   } kCases[] = {
       {"a", KMOD_NONE, "a"},
       {"Q", KMOD_LSHIFT, "Q"},
-      {"\xC3\xB1", KMOD_NONE, "\xA4"},              // ñ
-      {"\xC3\x91", KMOD_LSHIFT, "\xA5"},            // Ñ
-      {"\xC3\xA1", KMOD_NONE, "\xA0"},              // á
-      {"\xC2\xBF", KMOD_NONE, "\xA8"},              // ¿
-      {"x\xE2\x82\xACy", KMOD_NONE, "xy"},          // € has no byte
-      {"x", KMOD_LALT, ""},                         // Alt+x is the Alt code alone
-      {"@", KMOD_MODE, "@"},                        // AltGr is not Alt
+      {"\xC3\xB1", KMOD_NONE, "\xA4"},      // ñ
+      {"\xC3\x91", KMOD_LSHIFT, "\xA5"},    // Ñ
+      {"\xC3\xA1", KMOD_NONE, "\xA0"},      // á
+      {"\xC2\xBF", KMOD_NONE, "\xA8"},      // ¿
+      {"x\xE2\x82\xACy", KMOD_NONE, "xy"},  // € has no byte
+      {"x", KMOD_LALT, ""},                 // Alt+x is the Alt code alone
+      {"@", KMOD_MODE, "@"},                // AltGr is not Alt
       {"x", KMOD_RGUI, ""},
   };
   for (const auto& c : kCases) EXPECT_EQ(textBytes(c.utf8, c.mod), c.bytes) << c.utf8;

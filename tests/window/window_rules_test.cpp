@@ -16,8 +16,8 @@ struct FitCase {
 
 TEST(WindowRules, OpensAtTheLargestScaleThatFitsWithItsFrame) {
   const FitCase cases[] = {
-      {1366, 768, 1},  {1920, 1080, 2}, {2560, 1600, 3}, {3840, 2160, 4}, {1280, 1024, 1},
-      {2560, 1440, 2},  // three times 480 leaves no room for a title bar
+      {1366, 768, 1},  {1920, 1080, 2}, {2560, 1600, 3}, {3840, 2160, 4},
+      {1280, 1024, 1}, {2560, 1440, 2},  // three times 480 leaves no room for a title bar
       {640, 480, 1},   {320, 200, 1},   {1600, 1200, 2}, {7680, 4320, 8},
   };
   for (const FitCase& c : cases)
@@ -32,12 +32,8 @@ struct RectCase {
 
 TEST(WindowRules, SharpScalingFillsTheLargestFourByThreeRectangle) {
   const RectCase cases[] = {
-      {1000, 700, {33, 0, 933, 700}, 2},
-      {1600, 1200, {0, 0, 1600, 1200}, 3},
-      {1280, 960, {0, 0, 1280, 960}, 2},
-      {3840, 2160, {480, 0, 2880, 2160}, 5},
-      {800, 1000, {0, 200, 800, 600}, 2},
-      {640, 480, {0, 0, 640, 480}, 1},
+      {1000, 700, {33, 0, 933, 700}, 2},     {1600, 1200, {0, 0, 1600, 1200}, 3}, {1280, 960, {0, 0, 1280, 960}, 2},
+      {3840, 2160, {480, 0, 2880, 2160}, 5}, {800, 1000, {0, 200, 800, 600}, 2},  {640, 480, {0, 0, 640, 480}, 1},
   };
   for (const RectCase& c : cases) {
     const kt::ScaleRect r = kt::aspectRect(c.w, c.h);
@@ -113,7 +109,8 @@ TEST(WindowState, ReadsWhatItWroteAndIgnoresDamage) {
       "scale 2\nfullscreen 2\n",
       "fullscreen 0\nscale 2\n",
       "scale 2\nfullscreen 0\nscale 3\n",
-      "\x7f" "ELF\x02\x01\x01",
+      "\x7f"
+      "ELF\x02\x01\x01",
   };
   for (const char* text : damaged) {
     kttest::writeFile(path, text);

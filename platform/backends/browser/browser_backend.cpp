@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,5 +240,4 @@ EMSCRIPTEN_KEEPALIVE int kt_browser_screen_png() {
   std::string error;
   return kt::writeScreenPng(kt::page::kScreenPngPath, &kt::screen().pixels[0][0], error) ? 1 : 0;
 }
-
 }

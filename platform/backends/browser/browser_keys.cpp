@@ -1,7 +1,7 @@
 #include "platform/backends/browser/browser_keys.h"
 
-#include "platform/cp437.h"
 #include "platform/backends/shared/keymap.h"
+#include "platform/cp437.h"
 
 namespace kt::browserkeys {
 
@@ -28,8 +28,8 @@ constexpr NamedKey kNamedKeys[] = {
 // Left to the browser: its own full screen key, developer tools, and keys
 // that give the program nothing.
 constexpr std::string_view kBrowserKeys[] = {
-    "F11", "F12", "Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock",
-    "ScrollLock", "Dead", "Unidentified", "PrintScreen", "ContextMenu", "Process", "Compose",
+    "F11",     "F12",        "Shift", "Control",      "Alt",         "AltGraph",    "Meta",    "OS",      "CapsLock",
+    "NumLock", "ScrollLock", "Dead",  "Unidentified", "PrintScreen", "ContextMenu", "Process", "Compose",
 };
 
 // The one character of key, or 0 when key is a name ("Enter") or more than one character.

@@ -82,9 +82,9 @@ class HeadlessBackend final : public Backend {
   }
 
   KeyScript script_;
-  size_t next_ = 0;   // item at the head
-  size_t byte_ = 0;   // next byte within a Bytes item
-  uint64_t base_ = 0; // when the last key was taken (or the last pause ended)
+  size_t next_ = 0;    // item at the head
+  size_t byte_ = 0;    // next byte within a Bytes item
+  uint64_t base_ = 0;  // when the last key was taken (or the last pause ended)
 };
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/cp437.h"
 #include "platform/backends/shared/keymap.h"
+#include "platform/cp437.h"
 
 namespace kt {
 

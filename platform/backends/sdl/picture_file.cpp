@@ -28,7 +28,8 @@ std::string saveScreenIn(const std::string& folder, const std::string& base, std
   }
   // A second picture within the same second gets a number, never the first one's file.
   std::string name = base + ".png";
-  for (int n = 2; access((dir / name).c_str(), F_OK) == 0 && n <= 999; ++n) name = base + "-" + std::to_string(n) + ".png";
+  for (int n = 2; access((dir / name).c_str(), F_OK) == 0 && n <= 999; ++n)
+    name = base + "-" + std::to_string(n) + ".png";
   const std::string path = folder.empty() ? name : (dir / name).string();
   if (!writeScreenPng(path, &screen().pixels[0][0], error)) return "";
   return name;

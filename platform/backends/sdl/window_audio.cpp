@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/backends/shared/monotonic_clock.h"
 #include "platform/backends/sdl/quiet_stderr.h"
+#include "platform/backends/shared/monotonic_clock.h"
 #include "platform/sample_rate.h"
 
 namespace kt {
@@ -136,4 +136,3 @@ void WindowAudio::close(bool playOut) {
 }
 
 }  // namespace kt
-

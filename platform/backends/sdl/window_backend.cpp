@@ -95,10 +95,10 @@ class WindowBackend final : public Backend {
   WindowTitle title_;
   WindowState remembered_;  // as read at the start
   bool rememberable_ = false;
-  int windowedScale_ = 1;   // the scale of the window when last not full screen
+  int windowedScale_ = 1;  // the scale of the window when last not full screen
   bool pointerShown_ = true;
-  bool dirty_ = false;          // drawn on since the last present
-  int64_t drawStart_ = -1;      // when the drawing not yet presented began
+  bool dirty_ = false;      // drawn on since the last present
+  int64_t drawStart_ = -1;  // when the drawing not yet presented began
   int64_t frameNs_ = 1'000'000'000 / 60;
   int64_t frameOrigin_ = 0;
   int64_t lastPresentFrame_ = -1;
@@ -305,23 +305,18 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
   const bool text = e.type == SDL_TEXTINPUT;
   if (!text && e.type != SDL_KEYDOWN) dropNextText_ = false;
   switch (e.type) {
-    case SDL_QUIT:
-      windowClosed();
+    case SDL_QUIT: windowClosed();
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          windowClosed();
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          onResized(e.window.data1, e.window.data2);
-          [[fallthrough]];
+        case SDL_WINDOWEVENT_CLOSE: windowClosed();
+        case SDL_WINDOWEVENT_SIZE_CHANGED: onResized(e.window.data1, e.window.data2); [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
           presenter_.invalidate();
           dirty_ = true;
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_KEYDOWN:
@@ -335,8 +330,7 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
       if (!dropNextText_) keys_.push(windowkeys::textBytes(e.text.text, static_cast<uint16_t>(SDL_GetModState())));
       dropNextText_ = false;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
 #include "platform/backends/shared/keymap.h"
+#include "platform/cp437.h"
 
 namespace kt {
 
@@ -96,8 +96,10 @@ KeyDown keyDown(int32_t sdlKey, int sdlScancode, uint16_t sdlMod) {
 
   // The BIOS gives Alt precedence over Ctrl over Shift; on the keypad Shift
   // only inverts Num Lock.
-  const Modifier m = alt ? Modifier::Alt : ctrl ? Modifier::Ctrl
-                   : (shift && !keypadCursor) ? Modifier::Shift : Modifier::None;
+  const Modifier m = alt                        ? Modifier::Alt
+                     : ctrl                     ? Modifier::Ctrl
+                     : (shift && !keypadCursor) ? Modifier::Shift
+                                                : Modifier::None;
   const int code = keyCode(*entry, m);
   if (alt || ctrl || keypadCursor || code >= kExtended || isControlByte(code)) return {code, true};
   return {kNone, false};  // a printable character: text input brings it, in the layout's form

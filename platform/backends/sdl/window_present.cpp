@@ -45,8 +45,12 @@ void WindowPresenter::drawBand(SDL_Surface* target, int scale, int ox, int oy, c
       const int n = vis1 - vis0;
       switch (bpp) {
         case 4: std::memcpy(dst, src, static_cast<size_t>(n) * 4); break;
-        case 2: for (int i = 0; i < n; ++i) reinterpret_cast<uint16_t*>(dst)[i] = static_cast<uint16_t>(src[i]); break;
-        case 1: for (int i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(src[i]); break;
+        case 2:
+          for (int i = 0; i < n; ++i) reinterpret_cast<uint16_t*>(dst)[i] = static_cast<uint16_t>(src[i]);
+          break;
+        case 1:
+          for (int i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(src[i]);
+          break;
         default:
           for (int i = 0; i < n; ++i) {
             const uint32_t v = src[i];
@@ -71,7 +75,8 @@ void WindowPresenter::present(SDL_Window* window, const ScreenPixels& fb) {
     surface_ = s;
     surfaceW_ = s->w;
     surfaceH_ = s->h;
-    for (int i = 0; i < 16; ++i) colors_[i] = SDL_MapRGB(s->format, kEgaPalette[i][0], kEgaPalette[i][1], kEgaPalette[i][2]);
+    for (int i = 0; i < 16; ++i)
+      colors_[i] = SDL_MapRGB(s->format, kEgaPalette[i][0], kEgaPalette[i][1], kEgaPalette[i][2]);
     fullRedraw_ = true;
   }
   if (sharp_ && presentSharp(window, s, fb)) return;
@@ -154,7 +159,8 @@ bool WindowPresenter::presentSharp(SDL_Window* window, SDL_Surface* s, const Scr
     return h;
   };
   const auto outputRow = [&](int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(target.y + y) * s->pitch) +
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                       static_cast<ptrdiff_t>(target.y + y) * s->pitch) +
            target.x;
   };
   const size_t spanBytes = static_cast<size_t>(x1 - x0 + 1) * 4;

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/settings.h"
 #include "platform/backends/shared/state_folder.h"
+#include "platform/settings.h"
 
 namespace kt {
 

@@ -18,11 +18,11 @@ struct Viewport {
 struct State {
   uint8_t pixels[kHeight][kWidth] = {};  // palette indices 0..15
   Viewport view;
-  int color = 15;          // drawing colour, already reduced to 0..15
-  int thickness = 1;       // 1 or 3
-  int fillPattern = 1;     // 0..11
-  int fillColor = 15;      // 0..15
-  int result = 0;          // last error result (bgi::grError on a refused pattern)
+  int color = 15;            // drawing colour, already reduced to 0..15
+  int thickness = 1;         // 1 or 3
+  int fillPattern = 1;       // 0..11
+  int fillColor = 15;        // 0..15
+  int result = 0;            // last error result (bgi::grError on a refused pattern)
   uint64_t pixelWrites = 0;  // pixels written since start, for cost figures
   uint64_t changes = 0;      // bumped by every operation that may change pixels
 };
@@ -42,8 +42,8 @@ void circle(State& s, int x, int y, int radius);
 void ellipse(State& s, int x, int y, int startAngle, int endAngle, int xRadius, int yRadius);
 void bar(State& s, int left, int top, int right, int bottom);
 void bar3D(State& s, int left, int top, int right, int bottom, int depth, bool topOn);
-void putPixel(State& s, int x, int y, int color);  // uses color & 15
-int getPixel(const State& s, int x, int y);        // 0..15; 0 outside the screen
+void putPixel(State& s, int x, int y, int color);               // uses color & 15
+int getPixel(const State& s, int x, int y);                     // 0..15; 0 outside the screen
 void outTextXY(State& s, int x, int y, std::string_view text);  // code page 437 bytes
 
 // The 8x8 glyph of a code page 437 byte: row 0 is the top, bit 7 the leftmost pixel.

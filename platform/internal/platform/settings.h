@@ -31,7 +31,7 @@ struct Settings {
   bool printerIsCommand = false;
   std::string printerPath = "LPT1.TXT";
   std::vector<std::string> printerCommand;  // program and its arguments
-  std::string recoveryDir;  // empty: the user's state folder in a window, none headless
+  std::string recoveryDir;                  // empty: the user's state folder in a window, none headless
   Faults faults;
   int windowScale = 0;        // KT_SCALE; 0: the remembered or the largest that fits
   bool sharpScaling = false;  // KT_SCALING=sharp: whole-number scaling, then smooth to the window

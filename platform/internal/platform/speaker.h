@@ -15,8 +15,8 @@ constexpr int kPitClock = 1193181;
 double speakerPitch(uint16_t hz);
 
 struct SpeakerState {
-  double pitch = 0;       // Hz; 0 while silent
-  double phase = 0;       // 0..1 within the current period, kept from note to note
+  double pitch = 0;  // Hz; 0 while silent
+  double phase = 0;  // 0..1 within the current period, kept from note to note
   uint64_t msRendered = 0;
   uint64_t samplesRendered = 0;
 };

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "support/drive/screen_check.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
+#include "support/drive/screen_check.h"
 
 namespace drive {
 

@@ -15,10 +15,10 @@ namespace drive {
 struct Feed {
   const uint8_t* data = nullptr;
   size_t size = 0;
-  size_t next = 0;        // the next byte to hand over
-  unsigned patience = 0;  // a test for a waiting key answers "none" this often after each key
+  size_t next = 0;                   // the next byte to hand over
+  unsigned patience = 0;             // a test for a waiting key answers "none" this often after each key
   uint64_t waitBudget = UINT64_MAX;  // and no more often than this in all, to bound the work
-  uint64_t keys = 0;      // keys handed over; an extended key counts once
+  uint64_t keys = 0;                 // keys handed over; an extended key counts once
 };
 
 // "" when everything holds, otherwise what is wrong.

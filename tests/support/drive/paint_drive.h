@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "support/drive/checking_backend.h"
 #include "paint/paint_state.h"
+#include "support/drive/checking_backend.h"
 
 namespace drive {
 
