@@ -14,7 +14,7 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stac
 RUN_DIR ?= $(BUILD)/run
 CONFIGURE = cmake -S . -B $(BUILD) -DKT_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps deps-run deps-package configure build programs run test test-plain test-asan test-fuzz fuzz-long bench install package clean web test-site run-web
+.PHONY: format all deps deps-run deps-package configure build programs run test test-plain test-asan test-fuzz fuzz-long bench install package clean web test-site run-web
 
 all: programs
 
@@ -98,6 +98,10 @@ test-site: web
 # Port 0: the system picks a free one, and the server prints the address.
 run-web: web
 	cd $(WEB_BUILD)/site && /usr/bin/python3 -m http.server --bind 127.0.0.1 0
+
+# Every C++ source in the style of .clang-format (the ctest Format.SourcesKeepTheStyle checks it).
+format:
+	@bash tools/check-format.sh --fix
 
 clean:
 	rm -rf $(BUILD)

@@ -34,6 +34,7 @@ test_packages=(
   desktop-file-utils
   x11-xserver-utils
   clang
+  clang-format
   libclang-rt-dev
   shared-mime-info
   libxml2-utils
