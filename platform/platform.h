@@ -31,6 +31,12 @@ void answerStandardOptions(int argc, char** argv, const char* programName, std::
 using EndAction = void (*)();
 void setEndAction(EndAction action);
 
+// --- the document ------------------------------------------------------------
+// What the program has open (a file name, shown as it stands) and whether it
+// holds changes not yet saved. The backend may show it (the window's title)
+// or act on it (the page asks before it is left with unsaved changes).
+void setDocumentState(std::string_view name, bool unsaved);
+
 // --- keyboard ---------------------------------------------------------------
 // The DOS-style key buffer: an ordinary key is its code page 437 byte, an
 // extended key is 0 followed by its scan code.

@@ -29,6 +29,9 @@ class Backend {
   // False when wait ignores its samples, so that they need not be rendered
   // (they still are when a WAV file is being written).
   virtual bool playsSound() const { return true; }
+  // The program's document and whether it has unsaved changes (setDocumentState);
+  // called only when either changes.
+  virtual void documentChanged(const std::string& /*name*/, bool /*unsaved*/) {}
 };
 
 // The one framebuffer that the graphics interface draws on.

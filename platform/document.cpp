@@ -1,0 +1,22 @@
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace kt {
+
+namespace {
+
+std::string g_name;
+bool g_unsaved = false;
+
+}  // namespace
+
+void setDocumentState(std::string_view name, bool unsaved) {
+  if (name == g_name && unsaved == g_unsaved) return;
+  g_name = name;
+  g_unsaved = unsaved;
+  backend().documentChanged(g_name, g_unsaved);
+}
+
+}  // namespace kt
