@@ -1,6 +1,6 @@
 #include "platform/speaker.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "platform/backend.h"
@@ -12,25 +12,28 @@ namespace kt {
 
 namespace {
 
-constexpr double kAmplitude = 0.22 * 32767;  // moderate: well below full scale
-constexpr double kPi = 3.14159265358979323846;
-// At or below this many odd harmonics under Nyquist the wave is summed exactly;
-// above it a PolyBLEP square is cheaper and just as clean.
-constexpr int kMaxAdditiveHarmonics = 8;
+constexpr float kAmplitude = 0.22f * 32767;  // moderate: well below full scale
+constexpr size_t kChunk = 1024;              // samples rendered between two hand-overs of the pending steps
 
 SpeakerState g_speaker;
 
-double polyBlep(double t, double dt) {
-  if (t < dt) {
-    const double x = t / dt;
-    return x + x - x * x - 1.0;
+// Adds a band-limited step of height delta, whose edge lies `after` (0..1)
+// samples before at[0], to at[0..kStepTaps-1].
+void addStep(float* at, float delta, double after) {
+  const double row = after * kStepPhases;
+  int p = static_cast<int>(row);
+  float fraction = static_cast<float>(row - p);
+  if (p >= kStepPhases) {  // `after` rounded up to a whole sample
+    p = kStepPhases - 1;
+    fraction = 1.0f;
   }
-  if (t > 1.0 - dt) {
-    const double x = (t - 1.0) / dt;
-    return x * x + x + x + 1.0;
-  }
-  return 0.0;
+  const float* a = kStepResidual[p];
+  const float* b = kStepResidual[p + 1];
+  for (int k = 0; k < kStepTaps; ++k) at[k] += delta * (a[k] + fraction * (b[k] - a[k]));
 }
+
+// Rounded to the nearest whole number; the shift keeps the truncation a floor.
+int16_t toSample(float v) { return static_cast<int16_t>(static_cast<int>(v * kAmplitude + 32768.5f) - 32768); }
 
 }  // namespace
 
@@ -44,29 +47,39 @@ void renderSpeaker(SpeakerState& s, uint32_t ms, std::vector<int16_t>& out) {
   const uint64_t target = s.msRendered * kSampleRate / 1000;
   const size_t n = static_cast<size_t>(target - s.samplesRendered);
   s.samplesRendered = target;
-  const size_t first = out.size();
-  out.resize(first + n, 0);
-  const double nyquist = kSampleRate / 2.0;
-  if (s.pitch <= 0 || s.pitch >= nyquist) return;  // silent, or above what can be sampled
+  size_t at = out.size();
+  out.resize(at + n, 0);
+  if (n == 0) return;
+  // Silent, or above what can be sampled: the speaker is off, and so are the
+  // last edges' steps.
+  if (s.pitch <= 0 || s.pitch >= kSampleRate / 2.0) {
+    std::fill(std::begin(s.pending), std::end(s.pending), 0.0f);
+    return;
+  }
   const double dt = s.pitch / kSampleRate;
-  const int harmonics = static_cast<int>((nyquist / s.pitch + 1.0) / 2.0);  // odd k with k*f < nyquist
   double phase = s.phase;
-  for (size_t i = 0; i < n; ++i) {
-    double v;
-    if (harmonics <= kMaxAdditiveHarmonics) {
-      v = 0;
-      for (int k = 1; k * s.pitch < nyquist; k += 2) v += std::sin(2 * kPi * k * phase) / k;
-      v *= 4 / kPi;
-    } else {
-      v = phase < 0.5 ? 1.0 : -1.0;
-      v += polyBlep(phase, dt);
-      double half = phase + 0.5;
-      if (half >= 1.0) half -= 1.0;
-      v -= polyBlep(half, dt);
+  float level = phase < 0.5 ? 1.0f : -1.0f;
+  float sum[kChunk + kStepTaps];
+  for (size_t left = n; left > 0;) {
+    const size_t len = std::min(left, kChunk);
+    std::copy(std::begin(s.pending), std::end(s.pending), sum);
+    std::fill(sum + kStepTaps, sum + len + kStepTaps, 0.0f);
+    for (size_t i = 0; i < len; ++i) {
+      out[at + i] = toSample(level + sum[i]);
+      const double before = phase;
+      phase += dt;
+      if (before < 0.5 && phase >= 0.5) {
+        addStep(sum + i + 1, -2.0f, (phase - 0.5) / dt);
+        level = -1.0f;
+      } else if (phase >= 1.0) {
+        phase -= 1.0;
+        addStep(sum + i + 1, 2.0f, phase / dt);
+        level = 1.0f;
+      }
     }
-    out[first + i] = static_cast<int16_t>(std::lround(v * kAmplitude));
-    phase += dt;
-    if (phase >= 1.0) phase -= 1.0;
+    std::copy(sum + len, sum + len + kStepTaps, s.pending);
+    at += len;
+    left -= len;
   }
   s.phase = phase;
 }
@@ -87,9 +100,9 @@ void noSound() {
 void delay(uint16_t ms) {
   soundLogLine("delay " + std::to_string(ms));
   if (ms == 0) return;
-  std::vector<int16_t> samples;
+  static std::vector<int16_t> samples;  // kept from wait to wait: no allocation per note
+  samples.clear();
   if (wavOpen() || backend().playsSound()) {
-    samples.reserve(static_cast<size_t>(ms) * kSampleRate / 1000 + 1);
     renderSpeaker(g_speaker, ms, samples);
     wavWrite(samples);
   }

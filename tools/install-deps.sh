@@ -46,6 +46,10 @@ test_packages=(
   esbuild
   chromium-headless-shell
   python3-websocket
+  sox
+  hyperfine
+  python3-numpy
+  strace
 )
 
 case "$what" in

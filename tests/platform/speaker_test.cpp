@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <vector>
 
 #include "platform/speaker.h"
@@ -81,6 +83,62 @@ TEST(Speaker, PhaseRunsOnAcrossNotesAndLevelIsModerate) {
   EXPECT_LT(peak, 16000);
   // No jump at the change of note larger than a square edge.
   EXPECT_LE(std::abs(out[336] - out[335]), biggestStep);
+}
+
+// The level of one frequency in the samples, Blackman-Harris windowed (its
+// side lobes lie 92 dB down), in dB of full scale.
+double levelAt(const std::vector<int16_t>& s, double hz) {
+  const double n = static_cast<double>(s.size());
+  const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi * hz / kt::kSampleRate);
+  std::complex<double> rotor = 1, sum = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double x = 2 * std::numbers::pi * static_cast<double>(i) / n;
+    const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
+    sum += w * s[i] * rotor;
+    rotor *= turn;
+  }
+  return 20 * std::log10(std::abs(sum) / (0.35875 * n * 32768) + 1e-30);
+}
+
+// Where a harmonic above half the sample rate lands when it folds back.
+double folded(double hz) {
+  const double r = std::fmod(hz, kt::kSampleRate);
+  return r > kt::kSampleRate / 2.0 ? kt::kSampleRate - r : r;
+}
+
+// A plain square aliases its harmonics above half the sample rate back into
+// the band, 28 dB below the fundamental at 1000 Hz; the rendered wave keeps
+// them 80 dB down at low and high pitches alike.
+TEST(Speaker, AliasesStayEightyDecibelsDownAtEveryPitch) {
+  for (uint16_t hz : {110, 1000, 3000, 8570}) {
+    kt::SpeakerState s;
+    s.pitch = kt::speakerPitch(hz);
+    std::vector<int16_t> out;
+    kt::renderSpeaker(s, 2000, out);
+    const double fundamental = levelAt(out, s.pitch);
+    EXPECT_GT(fundamental, -20.0) << hz;
+    int checked = 0;
+    for (int k = static_cast<int>(kt::kSampleRate / 2.0 / s.pitch) | 1; checked < 8; k += 2) {
+      if (k * s.pitch < kt::kSampleRate / 2.0) continue;
+      const double alias = folded(k * s.pitch);
+      const double offHarmonic = std::abs(alias / s.pitch - std::round(alias / s.pitch)) * s.pitch;
+      if (offHarmonic < 5.0) continue;  // hidden under a harmonic
+      EXPECT_LT(levelAt(out, alias) - fundamental, -80.0) << hz << " Hz, harmonic " << k << " at " << alias;
+      ++checked;
+    }
+  }
+}
+
+// The steps of the last edges carry over from one wait to the next: a note
+// rendered in 1 ms waits is the note rendered at once, sample for sample.
+TEST(Speaker, ShortWaitsGiveTheSamplesOfOneLongWait) {
+  kt::SpeakerState whole, pieces;
+  whole.pitch = pieces.pitch = kt::speakerPitch(3517);
+  std::vector<int16_t> once, piecewise;
+  kt::renderSpeaker(whole, 500, once);
+  for (int i = 0; i < 500; ++i) kt::renderSpeaker(pieces, 1, piecewise);
+  ASSERT_EQ(once.size(), piecewise.size());
+  for (size_t i = 0; i < once.size(); ++i) ASSERT_EQ(once[i], piecewise[i]) << i;
 }
 
 TEST(Speaker, NothingAboveNyquistIsSampled) {
