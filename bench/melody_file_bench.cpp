@@ -1,8 +1,11 @@
 // Load and save of a melody of 10, 100 and 600 counting notes, in a
 // directory under TMPDIR (or /tmp). A save is durable: it writes a new file,
 // flushes it, renames it over the old one and flushes the directory, so its
-// time is mostly the disk's.
+// time is mostly the disk's. The load's references: one read of the whole
+// file from an open descriptor, and the same with its open and close.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -63,6 +66,34 @@ void Load(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
 }
 BENCHMARK(Load)->Arg(10)->Arg(100)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+// What the file's bytes alone cost: one read of all of them.
+void ReadOnce(benchmark::State& state) {
+  const int notes = static_cast<int>(state.range(0));
+  fillTable(notes);
+  if (kt::IoError e = melody::saveMelody(table)) state.SkipWithError(e.text.c_str());
+  const int fd = ::open(table.fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  static uint8_t bytes[melody::kNoteSlots * melody::kRecordSize];
+  for (auto _ : state) benchmark::DoNotOptimize(::pread(fd, bytes, sizeof bytes, 0));
+  ::close(fd);
+}
+BENCHMARK(ReadOnce)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+// The same with the open, a size check and the close that any load makes.
+void OpenReadClose(benchmark::State& state) {
+  const int notes = static_cast<int>(state.range(0));
+  fillTable(notes);
+  if (kt::IoError e = melody::saveMelody(table)) state.SkipWithError(e.text.c_str());
+  static uint8_t bytes[melody::kNoteSlots * melody::kRecordSize];
+  for (auto _ : state) {
+    const int fd = ::open(table.fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    ::fstat(fd, &st);
+    benchmark::DoNotOptimize(::read(fd, bytes, sizeof bytes));
+    ::close(fd);
+  }
+}
+BENCHMARK(OpenReadClose)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

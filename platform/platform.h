@@ -123,9 +123,17 @@ RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extensi
 
 // --- record files in the current directory -----------------------------------
 // Files read and written as sequences of records of the size the caller gives.
+// A reader takes the file in reads of kRecordReadAhead bytes, so that a
+// melody file (at most 600 records of 8 bytes) comes in one read. It reads
+// the length the file had when it was opened.
+constexpr int kRecordReadAhead = 4800;
 struct RecordReader {
   int fd = -1;
   bool eof = false;
+  long long unread = 0;  // bytes of the file not yet in the buffer
+  int start = 0;         // buffer[start..end) not yet handed out
+  int end = 0;
+  uint8_t buffer[kRecordReadAhead];
 };
 bool openRecordFile(const std::string& name, RecordReader& file);  // read only
 bool endOfFile(RecordReader& file);

@@ -82,6 +82,26 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+// Keeps what is left of the buffer and reads on behind it, as far as the
+// buffer and the file go.
+void readAhead(RecordReader& file) {
+  const int left = file.end - file.start;
+  if (left > 0 && file.start > 0) std::memmove(file.buffer, file.buffer + file.start, static_cast<size_t>(left));
+  file.start = 0;
+  file.end = left;
+  while (file.unread > 0 && file.end < kRecordReadAhead) {
+    const size_t want = static_cast<size_t>(std::min<long long>(file.unread, kRecordReadAhead - file.end));
+    const ssize_t n = ::read(file.fd, file.buffer + file.end, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      file.unread = 0;  // shorter now than when it was opened
+      break;
+    }
+    file.end += static_cast<int>(n);
+    file.unread -= n;
+  }
+}
+
 }  // namespace
 
 bool fileExists(const std::string& name) {
@@ -90,7 +110,10 @@ bool fileExists(const std::string& name) {
 }
 
 bool openRecordFile(const std::string& name, RecordReader& file) {
-  file = RecordReader{};
+  file.fd = -1;
+  file.eof = false;
+  file.unread = 0;
+  file.start = file.end = 0;
   // Opened without waiting, so that a FIFO without a writer can't hang the
   // program; a special file then reads as empty, since its size is 0.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -100,30 +123,36 @@ bool openRecordFile(const std::string& name, RecordReader& file) {
     ::close(fd);
     return false;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   file.fd = fd;
+  if (S_ISREG(st.st_mode)) file.unread = st.st_size;
   return true;
 }
 
 bool endOfFile(RecordReader& file) {
   if (file.fd < 0) return true;
-  struct stat st {};
-  const off_t pos = ::lseek(file.fd, 0, SEEK_CUR);
-  if (pos < 0 || ::fstat(file.fd, &st) != 0) return true;
-  file.eof = pos >= st.st_size;
+  if (file.start == file.end) readAhead(file);
+  file.eof = file.start == file.end;
   return file.eof;
 }
 
 int readRecord(RecordReader& file, std::span<uint8_t> rec) {
   if (file.fd < 0) return 0;
   const int size = static_cast<int>(rec.size());
+  if (file.end - file.start >= size) {  // the usual case: a whole record waiting
+    std::memcpy(rec.data(), file.buffer + file.start, rec.size());
+    file.start += size;
+    return size;
+  }
   int got = 0;
   while (got < size) {
-    const ssize_t n = ::read(file.fd, rec.data() + got, static_cast<size_t>(size - got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<int>(n);
+    if (file.start == file.end) {
+      readAhead(file);
+      if (file.start == file.end) break;
+    }
+    const int n = std::min(size - got, file.end - file.start);
+    std::memcpy(rec.data() + got, file.buffer + file.start, static_cast<size_t>(n));
+    file.start += n;
+    got += n;
   }
   if (got < size) file.eof = true;
   return got;

@@ -8,6 +8,7 @@
 
 #include "melody/melody_file.h"
 #include "melody_test_env.h"
+#include "support/processes.h"
 #include "tunedit/naming.h"
 
 namespace melody {
@@ -181,6 +182,28 @@ TEST_F(MelodyFile, LoadsWholeRecordsUpToTheLastSlot) {
     for (int s = 1; s <= melody::kNoteSlots; ++s) {
       ASSERT_EQ(table.notes[s], s <= c.records ? oddNote(s) : melody::kDefaultNote) << "slot " << s;
     }
+  }
+}
+
+// A melody comes in one read; of a longer file the loader reads what it
+// keeps, 600 records, and no more.
+TEST_F(MelodyFile, LoadsInOneRead) {
+  if (kttest::readCalls() < 0) GTEST_SKIP() << "the kernel keeps no count of read calls";
+  const struct {
+    int records;
+    int trailing;
+    long reads;
+  } cases[] = {{0, 0, 0}, {1, 0, 1}, {599, 7, 1}, {600, 0, 1}, {700, 3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.records << " records, " << c.trailing << " bytes more");
+    std::vector<NoteRecord> notes;
+    for (int i = 1; i <= c.records; ++i) notes.push_back(oddNote(i));
+    kttest::writeFile(file("KTONE.SND"), fileBytes(notes) + std::string(c.trailing, '\x55'));
+    fillWithJunk(table);
+    const long before = kttest::readCalls();
+    melody::loadMelody(table, "ONE");
+    EXPECT_EQ(kttest::readCalls() - before, c.reads);
+    EXPECT_EQ(table.notes[melody::kNoteSlots], c.records >= 600 ? oddNote(600) : melody::kDefaultNote);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "support/processes.h"
 #include "support/run_program.h"
 
 namespace {
@@ -119,6 +120,48 @@ TEST_F(RecordFiles, ReadingGivesRecordsAndTheShortTail) {
   EXPECT_FALSE(kt::openRecordFile(dir.path().string(), r));  // a directory is no record file
   EXPECT_TRUE(kt::fileExists(file.string()));
   EXPECT_FALSE(kt::fileExists((dir / "none").string()));
+}
+
+// Past what one read takes, the reader reads on: every record of a long
+// file comes, in order, then its short tail.
+TEST_F(RecordFiles, ALongFileIsReadOnInPieces) {
+  const int records = 2 * kt::kRecordReadAhead / kRecordSize + 3;
+  std::string bytes;
+  for (int i = 0; i < records; ++i) {
+    for (int b = 0; b < kRecordSize; ++b) bytes += static_cast<char>((i * kRecordSize + b) % 251);
+  }
+  kttest::writeFile(file, bytes + "tail");
+  kt::RecordReader r;
+  ASSERT_TRUE(kt::openRecordFile(file.string(), r));
+  const long before = kttest::readCalls();
+  uint8_t rec[kRecordSize];
+  int whole = 0;
+  while (!kt::endOfFile(r) && kt::readRecord(r, rec) == kRecordSize) {
+    for (int b = 0; b < kRecordSize; ++b) {
+      ASSERT_EQ(rec[b], (whole * kRecordSize + b) % 251) << "record " << whole;
+    }
+    ++whole;
+  }
+  if (before >= 0) {
+    EXPECT_EQ(kttest::readCalls() - before, 3);
+  }
+  EXPECT_EQ(whole, records);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec), 4), "tail");
+  EXPECT_TRUE(kt::endOfFile(r));
+  kt::closeRecordFile(r);
+}
+
+// A file cut short after it was opened ends where it now ends.
+TEST_F(RecordFiles, AFileCutShortEndsWhereItNowEnds) {
+  kttest::writeFile(file, std::string(100 * kRecordSize, 'a'));
+  kt::RecordReader r;
+  ASSERT_TRUE(kt::openRecordFile(file.string(), r));
+  fs::resize_file(file, 2 * kRecordSize);
+  uint8_t rec[kRecordSize];
+  int whole = 0;
+  while (!kt::endOfFile(r) && kt::readRecord(r, rec) == kRecordSize) ++whole;
+  EXPECT_EQ(whole, 2);
+  kt::closeRecordFile(r);
 }
 
 TEST(RecordFilesAtExit, UncommittedTemporaryIsRemoved) {

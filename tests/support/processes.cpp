@@ -1,10 +1,12 @@
 #include "support/processes.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -38,6 +40,18 @@ void stopProcess(pid_t pid) {
     kill(pid, SIGKILL);
     waitForExit(pid, std::chrono::milliseconds(3000));
   }
+}
+
+long readCalls() {
+  static long ownReads = 0;  // one a call: the count is taken before that read counts
+  const int fd = open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[512] = {};
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  const long before = ownReads++;
+  const char* at = n > 0 ? std::strstr(text, "syscr: ") : nullptr;
+  return at ? std::strtol(at + 7, nullptr, 10) - before : -1;
 }
 
 }  // namespace kttest

@@ -1,5 +1,6 @@
 // Child processes that tests run beside the program under test: finding
-// them on PATH, waiting for them with a deadline, stopping them.
+// them on PATH, waiting for them with a deadline, stopping them; and the
+// read calls of this process.
 #pragma once
 #include <sys/types.h>
 
@@ -17,5 +18,10 @@ int waitForExit(pid_t pid, std::chrono::milliseconds timeout);
 
 // SIGTERM, then SIGKILL, with bounded waits.
 void stopProcess(pid_t pid);
+
+// The read system calls this process has made (the kernel's count in
+// /proc/self/io), less those of this function's own calls: the difference
+// of two calls is what was read between them. -1 when the kernel keeps no count.
+long readCalls();
 
 }  // namespace kttest
