@@ -1,13 +1,22 @@
 #include "platform/backend.h"
 
 #include <cstdio>
+#include <new>
 
 #include "platform/platform.h"
 
 namespace kt {
 
 namespace {
-raster::State g_screen;
+// The framebuffer is made when first asked for, so that its 307 KB lie in
+// .bss: the defaults of its few other fields would otherwise put it all in
+// the binary's .data, and a program that never draws never touches it.
+union ScreenStorage {
+  constexpr ScreenStorage() {}
+  raster::State state;
+};
+ScreenStorage g_screen;
+bool g_screenMade = false;
 // Deliberately never destroyed: the atexit finish still needs it after the
 // static destructors may have run.
 Backend* g_backend = nullptr;
@@ -32,7 +41,13 @@ class NoBackend final : public Backend {
 };
 }  // namespace
 
-raster::State& screen() { return g_screen; }
+raster::State& screen() {
+  if (!g_screenMade) {
+    new (&g_screen.state) raster::State;
+    g_screenMade = true;
+  }
+  return g_screen.state;
+}
 
 Backend& backend() {
   if (!g_backend) g_backend = new NoBackend;

@@ -3,9 +3,9 @@
 // real time, and the speaker's samples on an SDL audio queue.
 #include "platform/backends/sdl/window_backend.h"
 
-#include <SDL.h>
 #include <time.h>
 #include <unistd.h>
+#include "platform/backends/sdl/sdl_library.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -440,6 +440,11 @@ void WindowBackend::shutdown() {
 }  // namespace
 
 std::unique_ptr<Backend> makeSdlWindowBackend(const char* programName) {
+  std::string error;
+  if (!sdl::load(error)) {
+    errorLine("can't load SDL2 for the window: " + error + " (KT_HEADLESS=1 runs without one)");
+    terminate(1);
+  }
   return std::make_unique<WindowBackend>(programName);
 }
 

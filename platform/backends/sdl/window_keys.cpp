@@ -2,7 +2,7 @@
 // DOS key-buffer bytes, through the platform's key table.
 #include "platform/backends/sdl/window_keys.h"
 
-#include <SDL.h>
+#include "platform/backends/sdl/sdl_library.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/backends/sdl/window_present.h"
 
-#include <SDL.h>
+#include "platform/backends/sdl/sdl_library.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/backends/sdl/window_title.h"
 
-#include <SDL.h>
+#include "platform/backends/sdl/sdl_library.h"
 
 #include <clocale>
 

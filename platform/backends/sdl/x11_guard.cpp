@@ -1,7 +1,7 @@
 // The window backend's guards on Xlib's error handling.
 #include "platform/backends/sdl/x11_guard.h"
 
-#include <SDL.h>
+#include "platform/backends/sdl/sdl_library.h"
 
 #include <cstdio>
 
