@@ -164,12 +164,15 @@ TEST_F(MelodyFile, SixHundredNotesSurviveARoundTrip) {
 }
 
 // Files as another program might have left them: k whole records, then
-// some bytes that make no record.
+// some bytes that make no record. Each comes in one read; of a longer file
+// the loader reads what it keeps, 600 records, and no more.
 TEST_F(MelodyFile, LoadsWholeRecordsUpToTheLastSlot) {
   const struct {
     int records;
     int trailing;
-  } cases[] = {{0, 0}, {1, 0}, {3, 5}, {0, 7}, {599, 1}, {600, 0}, {601, 0}, {700, 3}};
+    long reads;
+  } cases[] = {{0, 0, 0}, {1, 0, 1}, {3, 5, 1}, {0, 7, 1}, {599, 1, 1}, {600, 0, 1}, {601, 0, 1}, {700, 3, 1}};
+  const bool readsCounted = kttest::readCalls() >= 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.records << " records, " << c.trailing << " bytes more");
     std::vector<NoteRecord> notes;
@@ -177,33 +180,15 @@ TEST_F(MelodyFile, LoadsWholeRecordsUpToTheLastSlot) {
     kttest::writeFile(file("KTODD.SND"), fileBytes(notes) + std::string(c.trailing, '\x55'));
 
     fillWithJunk(table);
+    const long before = kttest::readCalls();
     melody::loadMelody(table, "ODD");
+    if (readsCounted) {
+      EXPECT_EQ(kttest::readCalls() - before, c.reads);
+    }
     EXPECT_EQ(table.fileName, "KTODD.SND");
     for (int s = 1; s <= melody::kNoteSlots; ++s) {
       ASSERT_EQ(table.notes[s], s <= c.records ? oddNote(s) : melody::kDefaultNote) << "slot " << s;
     }
-  }
-}
-
-// A melody comes in one read; of a longer file the loader reads what it
-// keeps, 600 records, and no more.
-TEST_F(MelodyFile, LoadsInOneRead) {
-  if (kttest::readCalls() < 0) GTEST_SKIP() << "the kernel keeps no count of read calls";
-  const struct {
-    int records;
-    int trailing;
-    long reads;
-  } cases[] = {{0, 0, 0}, {1, 0, 1}, {599, 7, 1}, {600, 0, 1}, {700, 3, 1}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.records << " records, " << c.trailing << " bytes more");
-    std::vector<NoteRecord> notes;
-    for (int i = 1; i <= c.records; ++i) notes.push_back(oddNote(i));
-    kttest::writeFile(file("KTONE.SND"), fileBytes(notes) + std::string(c.trailing, '\x55'));
-    fillWithJunk(table);
-    const long before = kttest::readCalls();
-    melody::loadMelody(table, "ONE");
-    EXPECT_EQ(kttest::readCalls() - before, c.reads);
-    EXPECT_EQ(table.notes[melody::kNoteSlots], c.records >= 600 ? oddNote(600) : melody::kDefaultNote);
   }
 }
 
