@@ -128,9 +128,13 @@ void startToolPlatform(int argc, char** argv, const char* programName) {
   begin(argc, argv, programName);
   Settings& s = mutableSettings();
   if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, s); !e.empty()) refuse(e);
+  // A key script is still checked, as every program checks it, but none is
+  // read from standard input.
   s.headless = true;
-  s.keysGiven = true;
-  s.keys.clear();
+  if (!s.keysGiven) {
+    s.keysGiven = true;
+    s.keys.clear();
+  }
   configure(programName);
   setBackend(makeToolBackend());
 }

@@ -83,13 +83,14 @@ std::vector<BadSetting> badSettings(const fs::path& dir) {
 
 TEST(BadSettings, EachProgramRefusesWithOneLineAndStatus2) {
   kttest::TempDir probe;
-  for (const std::string program : {"paint", "tunedit", "tuneplay"}) {
+  for (const std::string program : {"paint", "tunedit", "tuneplay", "ktsuite-convert"}) {
     for (const BadSetting& c : badSettings(probe.path())) {
       SCOPED_TRACE(program + " " + c.label);
       kttest::TempDir dir;
       kttest::writeFile(dir / "KTSONG.SND", std::string("\xB8\x01\xFA\x00\xA2\x01\xAC\x01", 8));
       kttest::RunOptions o;
       o.args = {"SONG"};
+      if (program == "ktsuite-convert") o.args = {"KTSONG.SND", "song.mid"};
       o.cwd = dir.path();
       o.headless = c.headless;
       o.timeoutSeconds = 20;
