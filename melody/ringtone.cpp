@@ -133,7 +133,8 @@ Ringtone readRingtone(std::string_view text) {
     const int32_t hz = pause ? 0
                              : static_cast<int32_t>(std::lround(
                                    equalTemperedHz(12 * (o + 1) + kSemitone[letter - 'a'] + (sharp ? 1 : 0))));
-    r.sounds.push_back({hz, nowMs - endMs});
+    // At the fastest tempi the shortest notes take no whole ms, and sound not at all.
+    if (nowMs > endMs) r.sounds.push_back({hz, nowMs - endMs});
     endMs = nowMs;
   }
   r.ok = true;

@@ -46,6 +46,7 @@ test_packages=(
   esbuild
   chromium-headless-shell
   python3-websocket
+  python3-mido
 )
 
 case "$what" in

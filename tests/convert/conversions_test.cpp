@@ -286,6 +286,7 @@ TEST(Ringtone, NoteListsOfTexts) {
       {"x:d=1,o=4,b=120:c,16p,32P,64D#7", {{262, 2000}, {0, 125}, {0, 63}, {2489, 31}}},
       {" spaced : d = 4 , b = 120 :\r\n 4C , 4p ,\n 2g# \n", {{1047, 500}, {0, 500}, {1661, 1000}}},
       {"empty:d=4:", {}},
+      {"fastest:d=64,b=99999:c,d,e", {}},  // 0.04 ms a note: none lasts a whole ms
   };
   for (const Case& c : cases) {
     const melody::Ringtone r = melody::readRingtone(c.text);
