@@ -13,17 +13,11 @@
 #include "melody/note_list.h"
 #include "melody/ringtone.h"
 #include "midi_bytes.h"
+#include "support/note_records.h"
 
 namespace melody {
 bool operator==(const Sound& a, const Sound& b) { return a.hz == b.hz && a.ms == b.ms; }
 std::ostream& operator<<(std::ostream& os, const Sound& s) { return os << "{" << s.hz << " Hz, " << s.ms << " ms}"; }
-bool operator==(const NoteRecord& a, const NoteRecord& b) {
-  return a.frequency == b.frequency && a.duration == b.duration && a.frequencyRow == b.frequencyRow &&
-         a.durationRow == b.durationRow;
-}
-std::ostream& operator<<(std::ostream& os, const NoteRecord& n) {
-  return os << "{" << n.frequency << "," << n.duration << "," << n.frequencyRow << "," << n.durationRow << "}";
-}
 }  // namespace melody
 
 namespace {
