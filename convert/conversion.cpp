@@ -103,7 +103,8 @@ std::string takeArguments(Converter& c) {
   std::vector<std::string> names;
   for (int i = 1; i <= kt::paramCount(); ++i) {
     const std::string a = kt::paramStr(i);
-    if (a == "--track" && i < kt::paramCount()) {
+    if (a == "--track" && i == kt::paramCount()) return "--track needs a track number (--track N, from 1)";
+    if (a == "--track") {
       const std::string n = kt::paramStr(++i);
       int track = 0;
       for (char d : n) {

@@ -169,6 +169,7 @@ std::vector<Bad> badInputs() {
        {{"ring.txt", "r:d=4:c"}},
        "--track is for"},
       {"--track 0", {"--track", "0", "song.mid", "KTOUT.SND"}, {{"song.mid", ok}}, "--track takes a track number"},
+      {"--track without its number", {"song.mid", "--track"}, {{"song.mid", ok}}, "--track needs a track number"},
       {"one name only", {"song.mid"}, {{"song.mid", ok}}, "usage: ktsuite-convert"},
       {"an unknown option", {"--fast", "song.mid", "KTOUT.SND"}, {{"song.mid", ok}}, "unknown option --fast"},
   };
