@@ -34,11 +34,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The three programs only. A build directory made here has no tests; one that
+# The programs only. A build directory made here has no tests; one that
 # `make build` made keeps them.
 programs: deps-run
 	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target paint tunedit tuneplay ktsuite_dist
+	@cmake --build $(BUILD) -j $(JOBS) --target paint tunedit tuneplay ktsuite-convert ktsuite_dist
 
 # The programs run in $(RUN_DIR), filled with copies of examples/ the first time.
 run: programs

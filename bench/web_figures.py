@@ -4,6 +4,7 @@
   /usr/bin/python3 bench/web_figures.py [--runs N] [--seconds S] [--site DIR]
 
 - each program's download: its wasm and js, and the page's shared files, gzipped;
+  the converter's, which the files panel loads at the first conversion, on its own;
 - navigation to the first frame, on a first visit and from the service worker's cache;
 - a key to the frame that shows it, in paint;
 - the CPU that paint's demonstration costs the browser (all its processes),
@@ -31,6 +32,7 @@ import site_server  # noqa: E402
 
 PROGRAMS = ("paint", "tunedit", "tuneplay")
 TEST_PROGRAMS = ("keyprobe",)  # only in the tests' copy of the site (--site build-web/test-site)
+ON_DEMAND = ("ktsuite-convert",)  # loaded by the files panel at the first conversion, by no program's start
 
 FRAME_MARKS = """(() => {
   window.__ktFrames = [];
@@ -56,7 +58,7 @@ def downloads(site):
     taken = {f for fs in program_files.values() for f in fs}
     shared = [f for f in glob.glob(os.path.join(site, "**", "*"), recursive=True)
               if f.endswith((".js", ".html", ".css", ".webmanifest")) and f not in taken
-              and os.path.basename(f).split(".")[0] not in TEST_PROGRAMS]
+              and os.path.basename(f).split(".")[0] not in TEST_PROGRAMS + ON_DEMAND]
     shared_gz = sum(gz(f) for f in shared)
     return [(p, sum(gz(f) for f in program_files[p]), shared_gz, program_files[p]) for p in PROGRAMS], shared
 
@@ -164,6 +166,10 @@ def main():
         print("  %-9s %6.1f KB own (%s) + %5.1f KB shared = %6.1f KB"
               % (p, own / 1024, ", ".join(os.path.basename(f) for f in files), common / 1024,
                  (own + common) / 1024))
+    for p in ON_DEMAND:
+        files = [os.path.join(a.site, p + e) for e in (".js", ".wasm") if os.path.exists(os.path.join(a.site, p + e))]
+        print("  %-9s %6.1f KB on demand (%s), at the first conversion"
+              % (p, sum(gz(f) for f in files) / 1024, ", ".join(os.path.basename(f) for f in files)))
 
     for app in ("app=paint&seed=1", "app=tunedit&args=DEMO"):
         f, c, fs, cs = first_frame(a.site, app, a.runs)

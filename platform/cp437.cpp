@@ -33,6 +33,22 @@ int cp437FromUnicode(char32_t c) {
   return -1;
 }
 
+char32_t unicodeOfCp437(uint8_t byte) { return byte < 128 ? byte : kUpperHalf[byte - 128]; }
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    // Code page 437 has nothing beyond the Basic Multilingual Plane.
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 bool decodeUtf8(std::string_view text, size_t& pos, char32_t& c) {
   if (pos >= text.size()) return false;
   const auto b0 = static_cast<unsigned char>(text[pos]);

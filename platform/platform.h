@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kt {
 
@@ -30,6 +31,13 @@ void answerStandardOptions(int argc, char** argv, const char* programName, std::
 // again replaces it; it runs at most once.
 using EndAction = void (*)();
 void setEndAction(EndAction action);
+
+// The first call of a program that has no screen, keys or sound device (the
+// converter), in place of startPlatform: the settings are read, and a bad one
+// refused, as there, but it runs headless whatever they say and without a
+// key script. Waits return at once; the speaker's sound goes only to the
+// sound files (KT_SOUND_WAV, KT_SOUND_LOG) and to a sound recording.
+void startToolPlatform(int argc, char** argv, const char* programName);
 
 // --- the document ------------------------------------------------------------
 // What the program has open (a file name, shown as it stands) and whether it
@@ -157,6 +165,21 @@ IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec);
 IoError commitRecordFile(RecordWriter& file);  // flush, rename, flush the directory
 void abandonRecordFile(RecordWriter& file);    // removes the temporary file
 bool fileExists(const std::string& name);
+
+// --- whole files ----------------------------------------------------------------
+// Reads the whole file into bytes. A file larger than maxBytes is not read
+// and fails with EFBIG.
+IoError readWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);
+
+// --- sound recordings ----------------------------------------------------------
+// From here on the speaker's sound also goes to the WAV file name, written as
+// KT_SOUND_WAV writes it (mono, 16-bit, 48000 Hz) into a temporary file beside
+// it. Finishing puts it in place atomically; until then, and after any
+// failure, an earlier file of that name stays as it was. For the programs of
+// startToolPlatform, whose waits render the sound at once.
+IoError startSoundRecording(const std::string& name);
+IoError finishSoundRecording();
+void abandonSoundRecording();
 
 // --- command line ---------------------------------------------------------------
 int paramCount();

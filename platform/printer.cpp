@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/fault_hook.h"
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -213,7 +214,9 @@ IoError printerWrite(std::string_view bytes) {
       p.openError = openDestination();
       p.triedThisLine = true;
     }
-    p.line.push_back(c);
+    // In UTF-8 a line still ends at its line feed, which stays one byte.
+    if (settings().printerUtf8) appendUtf8(p.line, unicodeOfCp437(static_cast<uint8_t>(c)));
+    else p.line.push_back(c);
     if (c == '\n') {
       IoError e = handOverLine();
       if (e && !first) first = e;

@@ -101,6 +101,11 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
       out.printerPath = s;
     }
   }
+  if (const char* v = lookup("KT_PRINTER_ENCODING")) {
+    const std::string s = v;
+    if (s == "utf-8") out.printerUtf8 = true;
+    else if (s != "cp437") return "KT_PRINTER_ENCODING must be cp437 or utf-8, not \"" + s + "\"";
+  }
   if (const char* v = lookup("KT_RECOVERY_DIR")) {
     if (!*v) return "KT_RECOVERY_DIR is empty: give the folder for recovery files";
     out.recoveryDir = v;

@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/keyscript.h"
+#include "platform/backends/headless/tool_backend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/browser/browser_backend.h"
 #else
@@ -121,6 +122,21 @@ void startPlatform(const Settings& given, int argc, char** argv, const char* pro
   begin(argc, argv, programName);
   mutableSettings() = given;
   configure(programName);
+}
+
+void startToolPlatform(int argc, char** argv, const char* programName) {
+  begin(argc, argv, programName);
+  Settings& s = mutableSettings();
+  if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, s); !e.empty()) refuse(e);
+  // A key script is still checked, as every program checks it, but none is
+  // read from standard input.
+  s.headless = true;
+  if (!s.keysGiven) {
+    s.keysGiven = true;
+    s.keys.clear();
+  }
+  configure(programName);
+  setBackend(makeToolBackend());
 }
 
 void finishPlatform() {

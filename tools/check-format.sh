@@ -12,7 +12,7 @@ if ! command -v "$format" >/dev/null; then
   exit 2
 fi
 
-mapfile -d '' files < <(cd "$top" && find platform paint tunedit tuneplay melody tests bench fuzz tools \
+mapfile -d '' files < <(cd "$top" && find platform paint tunedit tuneplay melody convert tests bench fuzz tools \
   -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 cd "$top" || exit 2
 if [ "$fix" -eq 1 ]; then

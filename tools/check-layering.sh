@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The programs reach the machine only through platform/platform.h and
-# platform/bgi.h. A program file (paint/, tunedit/, tuneplay/, melody/) may
-# include those, the C++ standard library and its own folder's headers
-# (tunedit/ and tuneplay/ also melody/), and may not open files, print to
+# platform/bgi.h. A program file (paint/, tunedit/, tuneplay/, melody/,
+# convert/) may include those, the C++ standard library and its own folder's
+# headers (tunedit/, tuneplay/ and convert/ also melody/), and may not open files, print to
 # the standard streams, read the environment or end the process itself.
 # Outside the platform nothing includes SDL.
 # Usage: check-layering.sh [source root]; exits 1 with the offending lines.
@@ -12,7 +12,7 @@ top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 std_headers='algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes climits clocale cmath codecvt compare complex concepts condition_variable coroutine csetjmp csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception execution expected filesystem format forward_list fstream functional future initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale map memory memory_resource mutex new numbers numeric optional ostream queue random ranges ratio regex scoped_allocator semaphore set shared_mutex source_location span sstream stack stdexcept stop_token streambuf string string_view syncstream system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector version'
 
 # What each program folder may include besides the platform and the standard library.
-declare -A own=([paint]='paint' [tunedit]='tunedit|melody' [tuneplay]='tuneplay|melody' [melody]='melody')
+declare -A own=([paint]='paint' [tunedit]='tunedit|melody' [tuneplay]='tuneplay|melody' [melody]='melody' [convert]='convert|melody')
 
 # Calls a program leaves to the platform: files, standard streams, environment, exit.
 forbidden='\b(fopen|freopen|tmpfile|popen|getenv|secure_getenv|setenv|putenv|exit|_exit|_Exit|quick_exit|abort|printf|vprintf|puts|putchar|perror)[[:space:]]*\(|\b(stdout|stderr|stdin|cout|cerr|clog|cin)\b'
@@ -25,7 +25,7 @@ complain() {
   failures=$((failures + 1))
 }
 
-for dir in paint tunedit tuneplay melody; do
+for dir in paint tunedit tuneplay melody convert; do
   [ -d "$top/$dir" ] || continue
   while IFS= read -r -d '' file; do
     rel=${file#"$top"/}
@@ -49,7 +49,7 @@ for dir in paint tunedit tuneplay melody; do
 done
 
 # Nothing outside platform/ includes SDL.
-for dir in paint tunedit tuneplay melody tools fuzz bench; do
+for dir in paint tunedit tuneplay melody convert tools fuzz bench; do
   [ -d "$top/$dir" ] || continue
   while IFS= read -r hit; do
     complain "${hit#"$top"/}: SDL included above the platform layer"

@@ -50,6 +50,7 @@ test_packages=(
   hyperfine
   python3-numpy
   strace
+  python3-mido
 )
 
 case "$what" in

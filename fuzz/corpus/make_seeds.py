@@ -39,6 +39,23 @@ def write(target, name, data):
         f.write(data)
 
 
+def quantity(v):
+    out = [v & 0x7F]
+    while v > 0x7F:
+        v >>= 7
+        out.insert(0, 0x80 | (v & 0x7F))
+    return bytes(out)
+
+
+def midi(fmt, division, tracks):
+    """A MIDI file of the tracks, each a list of (delta, event bytes)."""
+    out = b'MThd' + struct.pack('>IHHH', 6, fmt, len(tracks), division)
+    for events in tracks:
+        body = b''.join(quantity(d) + bytes(e) for d, e in events)
+        out += b'MTrk' + struct.pack('>I', len(body)) + body
+    return out
+
+
 def main():
     # melody_load: files as the editor writes them and as it never does.
     write('melody_load', 'empty', b'')
@@ -95,6 +112,37 @@ def main():
         if head & 3 >= 2:
             data += struct.pack('<H', len(file)) + file
         write('tunedit_keys', 'keys%d' % i, data + keys(text))
+
+    # midi_read: a byte naming the track (0: all), then the file.
+    end = (0, [0xFF, 0x2F, 0])
+    tempo = (0, [0xFF, 0x51, 3, 0x07, 0xA1, 0x20])
+    seeds = {
+        'demo_like': (0, midi(0, 500, [[(0, [0xFF, 3, 4]), (0, list(b'DEMO')), tempo, (0, [0xC0, 80]),
+                                        (0, [0xB0, 101, 0]), (0, [0xB0, 100, 0]), (0, [0xB0, 6, 2]),
+                                        (0, [0xE0, 0x65, 0x3F]), (0, [0x90, 76, 100]), (450, [0x80, 76, 64]),
+                                        (30, [0x90, 74, 100]), (450, [0x80, 74, 64]), end]])),
+        'format1_tempo_map': (0, midi(1, 96, [[tempo, (96, [0xFF, 0x51, 3, 0x0F, 0x42, 0x40]), end],
+                                              [(0, [0x90, 60, 90]), (48, [0x90, 64, 90]), (48, [64, 0]),
+                                               (48, [0x80, 60, 0]), (0, [0x99, 38, 100]), end]])),
+        'track_two': (2, midi(1, 480, [[(0, [0x90, 81, 1]), (480, [0x80, 81, 0]), end],
+                                       [(10, [0x91, 69, 1]), (20, [0x81, 69, 0]), (5, [0xF0, 2, 1, 0xF7]), end]])),
+        'smpte': (0, midi(0, 0xE728, [[(0, [0x90, 69, 1]), (123, [0x80, 69, 0]), end]])),
+        'format2': (0, midi(2, 500, [[end]])),
+        'tempo_zero': (0, midi(0, 500, [[(0, [0xFF, 0x51, 3, 0, 0, 0]), end]])),
+        'truncated': (0, midi(0, 500, [[(0, [0x90, 69, 1]), (100, [0x80, 69, 0]), end]])[:-4]),
+    }
+    for name, (track, data) in seeds.items():
+        write('midi_read', name, bytes([track]) + data)
+
+    # ringtone_read: texts good and bad.
+    for i, text in enumerate([
+        'tune:d=4,o=5,b=63:8c6,8p,4e6',
+        'x::a,a#,b,p,32p,c.,d#.7,16f8.',
+        ' spaced : D = 8 , O = 4 , B = 200 :\r\n 4C , 4p ,\n 2g# \n',
+        'Bad:d=3,q=1:c,,h',
+        'long:b=999:' + ','.join('32c%d' % (n % 10) for n in range(50)),
+    ]):
+        write('ringtone_read', 'text%d' % i, text.encode('utf-8'))
 
 if __name__ == '__main__':
     main()

@@ -14,19 +14,6 @@
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // A JavaScript string literal: the characters as UTF-8, but quotes,
 // backslashes and invisible characters as escapes.
 std::string literal(const std::u32string& text) {
@@ -40,7 +27,7 @@ std::string literal(const std::u32string& text) {
       std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
       out += escape;
     } else {
-      appendUtf8(out, c);
+      kt::appendUtf8(out, c);
     }
   }
   return out + "'";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -62,8 +63,12 @@ TEST_P(StandardOptions, HelpThatCannotBeWrittenFails) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, StandardOptions, testing::Values("paint", "tunedit", "tuneplay"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Programs, StandardOptions, testing::Values("paint", "tunedit", "tuneplay", "ktsuite-convert"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');  // a test name has no dash
+                           return name;
+                         });
 
 // Only the exact first argument is an option; tuneplay shows what became of
 // each of these: a name like any other.

@@ -53,7 +53,7 @@ kttest::TempDir* Installed::prefix_ = nullptr;
 kttest::RunResult* Installed::install_ = nullptr;
 
 TEST_F(Installed, PutsEveryFileInItsPlace) {
-  for (const char* program : {"paint", "tunedit", "tuneplay", "ktsuite-launch"}) {
+  for (const char* program : {"paint", "tunedit", "tuneplay", "ktsuite-convert", "ktsuite-launch"}) {
     const fs::path exe = at(std::string("bin/") + program);
     EXPECT_TRUE(fs::is_regular_file(exe)) << exe;
     EXPECT_NE(fs::status(exe).permissions() & fs::perms::others_exec, fs::perms::none) << exe << " is not executable";
@@ -91,7 +91,7 @@ TEST_F(Installed, ManPagesFormatWithoutWarnings) {
     std::cout << "[   NOTE   ] groff is not installed; the man pages are not formatted\n";
     return;
   }
-  for (const char* program : {"paint", "tunedit", "tuneplay", "ktsuite-launch"}) {
+  for (const char* program : {"paint", "tunedit", "tuneplay", "ktsuite-convert", "ktsuite-launch"}) {
     kttest::RunOptions o;
     o.args = {"-man", "-Tutf8", "-ww", "-z"};
     o.input = manPage(program);
@@ -113,7 +113,8 @@ TEST_F(Installed, ManPagesNameStatusesPlacesAndScreenWords) {
   for (const Page& p :
        {Page{"paint", {".B 2\n", ".B 3\n", "Salir al SO", "Trama", "Grosor", "Primer punto..."}},
         Page{"tunedit", {".B 2\n", ".B 3\n", "KT8217.SND", "Fichero", "Duraci\\('on", "No se pudo grabar"}},
-        Page{"tuneplay", {"except 2", "no existe."}}}) {
+        Page{"tuneplay", {"except 2", "no existe."}},
+        Page{"ktsuite-convert", {".B 2\n", "KTNAME", "\\-\\-track", "RPN 0", "ringtone"}}}) {
     const std::string page = manPage(p.program);
     std::vector<std::string> says = p.says;
     says.insert(says.end(), places.begin(), places.end());

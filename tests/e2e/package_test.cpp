@@ -88,7 +88,7 @@ TEST_F(Packaged, DependsOnDebiansRuntimeLibraries) {
   EXPECT_NE(r.out.find("Version: " + std::string(KT_VERSION) + "\n"), std::string::npos) << r.out;
   for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libsndfile1", "libc6", "libstdc++6"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " missing from\n" << r.out;
-  for (const char* path : {"bin/paint", "bin/tunedit", "bin/tuneplay", "bin/ktsuite-launch",
+  for (const char* path : {"bin/paint", "bin/tunedit", "bin/tuneplay", "bin/ktsuite-convert", "bin/ktsuite-launch",
                            "share/man/man1/paint.1.gz", "share/doc/ktsuite/copyright", "share/doc/ktsuite/changelog.gz",
                            "share/mime/packages/ktsuite.xml", "share/icons/hicolor/48x48/apps/ktsuite-tunedit.png"})
     EXPECT_TRUE(fs::is_regular_file(at(path))) << path;

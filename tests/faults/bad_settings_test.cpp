@@ -61,6 +61,9 @@ std::vector<BadSetting> badSettings(const fs::path& dir) {
       {"PrinterEmpty", "KT_PRINTER", "", "KT_PRINTER"},
       {"PrinterBarOnly", "KT_PRINTER", "|", "KT_PRINTER"},
       {"PrinterBarBlanks", "KT_PRINTER", "|  \t ", "KT_PRINTER"},
+      {"PrinterEncodingUnknown", "KT_PRINTER_ENCODING", "latin1", "KT_PRINTER_ENCODING must be cp437 or utf-8"},
+      {"PrinterEncodingUpperCase", "KT_PRINTER_ENCODING", "UTF-8", "KT_PRINTER_ENCODING"},
+      {"PrinterEncodingEmpty", "KT_PRINTER_ENCODING", "", "KT_PRINTER_ENCODING"},
       {"RecoveryDirEmpty", "KT_RECOVERY_DIR", "", "KT_RECOVERY_DIR"},
       {"FaultUnknown", "KT_FAULT", "explode", "KT_FAULT"},
       {"FaultRecordZero", "KT_FAULT", "record:0", "KT_FAULT"},
@@ -83,13 +86,14 @@ std::vector<BadSetting> badSettings(const fs::path& dir) {
 
 TEST(BadSettings, EachProgramRefusesWithOneLineAndStatus2) {
   kttest::TempDir probe;
-  for (const std::string program : {"paint", "tunedit", "tuneplay"}) {
+  for (const std::string program : {"paint", "tunedit", "tuneplay", "ktsuite-convert"}) {
     for (const BadSetting& c : badSettings(probe.path())) {
       SCOPED_TRACE(program + " " + c.label);
       kttest::TempDir dir;
       kttest::writeFile(dir / "KTSONG.SND", std::string("\xB8\x01\xFA\x00\xA2\x01\xAC\x01", 8));
       kttest::RunOptions o;
       o.args = {"SONG"};
+      if (program == "ktsuite-convert") o.args = {"KTSONG.SND", "song.mid"};
       o.cwd = dir.path();
       o.headless = c.headless;
       o.timeoutSeconds = 20;
@@ -126,6 +130,8 @@ TEST(BadSettings, TheEdgesOfGoodValuesRun) {
       {{"KT_FAULT", ""}},
       {{"KT_FAULT", "create,record:1,commit,print:1"}},
       {{"KT_PRINTER", "|cat"}},
+      {{"KT_PRINTER_ENCODING", "cp437"}},
+      {{"KT_PRINTER_ENCODING", "utf-8"}},
       {{"KT_SCALE", "1"}, {"KT_SCALING", "sharp"}},
       {{"KT_SCALE", "16"}, {"KT_SCALING", "integer"}},
       {{"KT_HEADLESS", "1"}, {"KT_KEYS", "Esc pause:86400000"}},

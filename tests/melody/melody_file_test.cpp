@@ -9,19 +9,8 @@
 #include "melody/melody_file.h"
 #include "melody_test_env.h"
 #include "support/processes.h"
+#include "support/note_records.h"
 #include "tunedit/naming.h"
-
-namespace melody {
-// For the checks and their messages.
-bool operator==(const NoteRecord& a, const NoteRecord& b) {
-  return a.frequency == b.frequency && a.duration == b.duration && a.frequencyRow == b.frequencyRow &&
-         a.durationRow == b.durationRow;
-}
-
-std::ostream& operator<<(std::ostream& os, const NoteRecord& n) {
-  return os << "{" << n.frequency << "," << n.duration << "," << n.frequencyRow << "," << n.durationRow << "}";
-}
-}  // namespace melody
 
 namespace {
 

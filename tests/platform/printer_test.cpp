@@ -26,6 +26,34 @@ TEST(Printer, FileIsAppendedWithBytesUnchanged) {
   EXPECT_EQ(kttest::readFile(out), "earlier listing\r\na\r\nb\xa2\x0c\r\ntail");
 }
 
+// KT_PRINTER_ENCODING=utf-8: every byte of code page 437 as the system's
+// iconv turns it into UTF-8, line by line as before; cp437 is the default.
+TEST(Printer, Utf8TurnsEveryCodePage437ByteIntoItsCharacter) {
+  kttest::TempDir dir;
+  std::string all, escaped;
+  for (int b = 0; b < 256; ++b) {
+    all += static_cast<char>(b);
+    static const char kHex[] = "0123456789abcdef";
+    escaped += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+  }
+  kttest::writeFile(dir / "cp437", all);
+  kttest::RunOptions o;
+  o.args = {"-c", "iconv -f CP437 -t UTF-8 < " + (dir / "cp437").string()};
+  o.headless = false;
+  const auto iconv = kttest::run("/bin/sh", o);
+  ASSERT_EQ(iconv.status, 0) << iconv.err;
+  ASSERT_GT(iconv.out.size(), all.size());
+  for (const char* encoding : {"utf-8", "cp437", ""}) {
+    SCOPED_TRACE(encoding);
+    const auto out = dir / (std::string("printed-") + encoding);
+    std::map<std::string, std::string> env = {{"KT_PRINTER", out.string()}};
+    if (*encoding) env["KT_PRINTER_ENCODING"] = encoding;
+    const auto r = probe({"print:" + escaped, "echo:done"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(kttest::readFile(out) == (std::string(encoding) == "utf-8" ? iconv.out : all));
+  }
+}
+
 TEST(Printer, DefaultIsLpt1TxtOpenedAtTheFirstByte) {
   kttest::TempDir dir;
   auto r = probe({"echo:nothing printed"}, {}, dir.path());

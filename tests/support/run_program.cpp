@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 fs::path programPath(const std::string& name) {
   fs::path build(KT_BUILD_DIR);
   if (name == "paint" || name == "tunedit" || name == "tuneplay") return build / name / name;
+  if (name == "ktsuite-convert") return build / "convert" / name;
   return build / name;
 }
 

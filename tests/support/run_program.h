@@ -24,7 +24,7 @@ struct RunOptions {
   int timeoutSeconds = 60;
 };
 
-// Path of a built program: "paint", "tunedit", "tuneplay" or a test helper
+// Path of a built program: "paint", "tunedit", "tuneplay", "ktsuite-convert" or a test helper
 // given relative to the build directory ("tests/platform/probe").
 std::filesystem::path programPath(const std::string& name);
 

@@ -46,6 +46,20 @@ TEST(TuneditPrintJobs, EachListingIsAJobDoneBeforeTheNextKey) {
   EXPECT_TRUE(fs::exists(e.path("job2.saved")));
 }
 
+// For CUPS's text filter and today's editors the listing goes out in UTF-8;
+// the editor's screen and everything else stay as they are.
+TEST(TuneditPrintJobs, TheListingGoesOutInUtf8WhenAsked) {
+  Editor e;
+  e.env["KT_PRINTER"] = e.path("printed").string();
+  e.env["KT_PRINTER_ENCODING"] = "utf-8";
+  const auto r = e.run("d Up i Esc");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(e.file("printed"),
+            "   KTSONG.SND\r\n\r\n   Nota          Frecuencia        Duraci\xc3\xb3n\r\n"
+            "-------------------------------------------\r\n"
+            "     1 -   -   -     10  -   -   -    20\r\n");
+}
+
 struct FailingCommand {
   const char* name;
   const char* body;  // empty: the command is the name itself

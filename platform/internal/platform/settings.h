@@ -31,6 +31,7 @@ struct Settings {
   bool printerIsCommand = false;
   std::string printerPath = "LPT1.TXT";
   std::vector<std::string> printerCommand;  // program and its arguments
+  bool printerUtf8 = false;                 // KT_PRINTER_ENCODING=utf-8: code page 437 turned into UTF-8
   std::string recoveryDir;                  // empty: the user's state folder in a window, none headless
   Faults faults;
   int windowScale = 0;        // KT_SCALE; 0: the remembered or the largest that fits

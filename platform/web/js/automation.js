@@ -2,6 +2,7 @@
 // through (README, "The page's automation interface"). Its state, exitStatus
 // and message are the page's status record itself.
 import {program} from './bridge.js';
+import {exportMelody} from './conversions.js';
 import {listFiles, readFile} from './files.js';
 import {storeFile} from './panel.js';
 import {printed} from './printout.js';
@@ -17,6 +18,12 @@ export function publish() {
     readFile,
     writeFile: storeFile,
     printed,
+    // A melody among the files as the bytes of a WAV or MIDI file ('wav', 'midi').
+    convert: (name, format) => {
+      const bytes = readFile(name);
+      if (!bytes) return Promise.reject(new Error('no such file: ' + name));
+      return exportMelody(name, bytes, format).then((out) => out.bytes);
+    },
     sound: handedOver,
     heard,
     keysWaiting: () => status.state === 'running' ? program.keysWaiting() : 0,

@@ -1,5 +1,6 @@
 // The files panel: the melodies in this browser, each to download, delete
 // or share as a link; melodies brought in from the disk; and the printout.
+import {CONVERTIBLE, exportMelody, importMelody} from './conversions.js';
 import {$, download} from './dom.js';
 import {MELODY_FILE, MELODY_UPLOAD, fileExists, fileStat, filesReady, listFiles, readFile, removeFile, writeFile}
   from './files.js';
@@ -38,6 +39,7 @@ export function refreshPanel() {
     label.textContent = name + ' (' + Math.floor(fileStat(name).size / RECORD_SIZE) + ' notas)';
     li.appendChild(label);
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'application/octet-stream')));
+    for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi']]) li.appendChild(button(text, () => exportFile(name, format)));
     li.appendChild(button('Borrar', () => {
       if (!confirm('¿Borrar ' + name + ' de este navegador?')) return;
       removeFile(name).then(refreshPanel, (e) => notice('No se pudo borrar: ' + e));
@@ -53,14 +55,44 @@ export function refreshPanel() {
   showPrintout(printed);
 }
 
+// A melody downloaded as a WAV or MIDI file, made by the converter; its
+// words in the panel when it fails.
+function exportFile(name, format) {
+  exportMelody(name, readFile(name), format).then((out) => download(out.name, out.bytes, out.type),
+    (e) => converterSaid([String(e.message || e)]));
+}
+
+// The converter's own lines, in the panel under the upload.
+function converterSaid(lines) {
+  const out = $('converter-messages');
+  out.textContent = lines.join('\n');
+  out.hidden = lines.length === 0;
+}
+
+// A MIDI file or ringtone text from the disk, made into a melody named
+// after it (KTNAME.SND, or KTNAME1.SND and on when that is taken).
+function takeConversion(f, tell) {
+  f.arrayBuffer().then((buf) => importMelody(f.name, new Uint8Array(buf), fileExists)).then((r) => {
+    converterSaid(r.messages);
+    if (!r.name) return tell(f.name + ': no se pudo convertir.');
+    return storeFile(r.name, r.bytes).then(() => tell(f.name + ' guardado como ' + r.name + '.'));
+  }).catch((e) => tell(f.name + ': no se pudo convertir: ' + e));
+}
+
 // Stores melodies from the user's disk under their own names; says in one
 // notice what became of each.
 function takeUploads(fileList) {
   const told = [];
   const tell = (text) => { told.push(text); notice(told.join(' ')); };
+  converterSaid([]);
   for (const f of fileList) {
+    if (CONVERTIBLE.test(f.name)) {
+      takeConversion(f, tell);
+      continue;
+    }
     if (!MELODY_UPLOAD.test(f.name)) {
-      tell(f.name + ': sólo se guardan melodías ' + MELODY_PREFIX + '*' + MELODY_SUFFIX + '.');
+      tell(f.name + ': sólo se guardan melodías ' + MELODY_PREFIX + '*' + MELODY_SUFFIX +
+        ', ficheros MIDI (.mid) y tonos de teléfono (.txt, .rtttl).');
       continue;
     }
     f.arrayBuffer().then((buf) => {

@@ -1,5 +1,6 @@
 // The printer's output: what the programs print goes to LPT1.TXT among
-// their files, shown in the panel as text in code page 437, downloadable.
+// their files, shown in the panel as text in code page 437, downloadable and
+// printable through the browser.
 import {$, download} from './dom.js';
 import {readFile} from './files.js';
 import {focusScreen} from './screen.js';
@@ -31,6 +32,12 @@ export function showPrintout(bytes) {
 export function setUpPrintout() {
   $('printout-download').addEventListener('click', () => {
     download(PRINTOUT, printout(), 'text/plain');
+    focusScreen();
+  });
+  // The browser's own print dialog, to a printer or a PDF; the print style
+  // sheet shows the listing alone.
+  $('printout-print').addEventListener('click', () => {
+    window.print();
     focusScreen();
   });
 }
