@@ -1,8 +1,8 @@
 # `make package`: ktsuite_<version>_<arch>.deb, depending on the Debian
 # runtime libraries the programs link (found by dpkg-shlibdeps) and on those
 # they open when first needed, which dpkg-shlibdeps can't see: SDL2 for a
-# window, libsndfile for a WAV. Their versions are what dpkg-shlibdeps gave
-# for the functions used while they were linked.
+# window. Its version is what dpkg-shlibdeps gave for the functions used
+# while it was linked.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ktsuite)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -18,6 +18,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.18), libsndfile1 (>= 1.0.20)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.18)")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)

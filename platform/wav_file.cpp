@@ -1,58 +1,40 @@
 #include "platform/wav_file.h"
 
-#include <sndfile.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
-#include "platform/sample_rate.h"
-#include "platform/shared_library.h"
+#include "platform/wav_format.h"
 
 namespace kt {
 
 namespace {
 
-// libsndfile, loaded only when a WAV is written: with its codecs it is a
-// dozen libraries that no other run needs.
-struct Sndfile {
-  decltype(&::sf_open) open = nullptr;
-  decltype(&::sf_strerror) strerror = nullptr;
-  decltype(&::sf_write_short) writeShort = nullptr;
-  decltype(&::sf_close) close = nullptr;
-};
-Sndfile g_sf;
-
-bool loadSndfile(std::string& error) {
-  if (g_sf.close) return true;
-  void* library = openSharedLibrary("libsndfile.so.1", error);
-  Sndfile sf;
-  if (!library || !bindSharedFunction(library, "sf_open", sf.open, error) ||
-      !bindSharedFunction(library, "sf_strerror", sf.strerror, error) ||
-      !bindSharedFunction(library, "sf_write_short", sf.writeShort, error) ||
-      !bindSharedFunction(library, "sf_close", sf.close, error))
-    return false;
-  g_sf = sf;
-  return true;
-}
-
-SNDFILE* g_wav = nullptr;
+FILE* g_wav = nullptr;
+std::string g_path;
+uint64_t g_dataBytes = 0;
 bool g_failed = false;
+
+void failed(const char* what) {
+  if (g_failed) return;
+  g_failed = true;  // said once; the program goes on
+  std::fprintf(stderr, "KT_SOUND_WAV: %s %s: %s\n", what, g_path.c_str(), std::strerror(errno));
+}
 
 }  // namespace
 
 bool openWav(const std::string& path, std::string& error) {
-  if (!loadSndfile(error)) {
-    error = "KT_SOUND_WAV: can't write " + path + ": " + error;
+  g_wav = std::fopen(path.c_str(), "wb");
+  const std::array<uint8_t, 44> header = wavHeader(0);  // the length comes at the close
+  if (!g_wav || std::fwrite(header.data(), 1, header.size(), g_wav) != header.size()) {
+    error = "KT_SOUND_WAV: can't write " + path + ": " + std::strerror(errno);
+    if (g_wav) std::fclose(g_wav);
+    g_wav = nullptr;
     return false;
   }
-  SF_INFO info{};
-  info.samplerate = kSampleRate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  g_wav = g_sf.open(path.c_str(), SFM_WRITE, &info);
-  if (!g_wav) {
-    error = "KT_SOUND_WAV: can't write " + path + ": " + g_sf.strerror(nullptr);
-    return false;
-  }
+  g_path = path;
+  g_dataBytes = 0;
+  g_failed = false;
   return true;
 }
 
@@ -60,16 +42,20 @@ bool wavOpen() { return g_wav != nullptr; }
 
 void wavWrite(const std::vector<int16_t>& samples) {
   if (!g_wav || samples.empty()) return;
-  const auto n = static_cast<sf_count_t>(samples.size());
-  if (g_sf.writeShort(g_wav, samples.data(), n) != n && !g_failed) {
-    g_failed = true;  // said once; the program goes on
-    std::fprintf(stderr, "KT_SOUND_WAV: write failed: %s\n", g_sf.strerror(g_wav));
-  }
+  const std::vector<uint8_t> bytes = wavSampleBytes(samples);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), g_wav) != bytes.size()) failed("write failed:");
+  g_dataBytes += bytes.size();
 }
 
 void closeWav() {
   if (!g_wav) return;
-  g_sf.close(g_wav);
+  // A WAV file counts its data in 32 bits; a longer recording keeps its
+  // samples and says the most the header can.
+  const uint32_t dataBytes = g_dataBytes > UINT32_MAX - 36 ? UINT32_MAX - 36 : static_cast<uint32_t>(g_dataBytes);
+  const std::array<uint8_t, 44> header = wavHeader(dataBytes);
+  if (std::fseek(g_wav, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), g_wav) != header.size())
+    failed("can't finish");
+  if (std::fclose(g_wav) != 0) failed("can't finish");
   g_wav = nullptr;
 }
 

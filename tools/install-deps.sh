@@ -14,7 +14,6 @@ run_packages=(
   pkg-config
   libsdl2-dev
   libpng-dev
-  libsndfile1-dev
 )
 
 # Building the .deb package.
@@ -25,6 +24,7 @@ package_packages=(
 # Tests, benchmarks, fuzzers and the window sessions. One per line.
 test_packages=(
   libgtest-dev
+  libsndfile1-dev
   libbenchmark-dev
   xvfb
   xdotool

@@ -1,7 +1,7 @@
 // The libraries a run loads: SDL2 and the fifty behind it only for a
-// window, libsndfile only for a WAV, so that --version and headless runs
-// start as fast as a plain program. A library that is there but can't be
-// loaded is said, and ends the run.
+// window, so that --version and headless runs start as fast as a plain
+// program; a WAV is written by the suite's own writer, with no library. A
+// library that is there but can't be loaded is said, and ends the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, Libraries,
                          testing::Values(LoadCase{"PaintVersion", "paint", {"--version"}, false, false, false, false},
                                          LoadCase{"TuneplayHeadless", "tuneplay", {"A"}, true, false, false, false},
                                          LoadCase{"PaintHeadless", "paint", {}, true, false, false, false},
-                                         LoadCase{"TuneplayToAWav", "tuneplay", {"A"}, true, true, false, true},
+                                         LoadCase{"TuneplayToAWav", "tuneplay", {"A"}, true, true, false, false},
                                          LoadCase{"PaintInAWindow", "paint", {}, false, false, true, std::nullopt}),
                          [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.what); });
 
@@ -66,26 +66,17 @@ INSTANTIATE_TEST_SUITE_P(Runs, Libraries,
 TEST(LibrariesUnloadable, AreSaidAndEndTheRun) {
   kttest::TempDir dir;
   kttest::writeFile(dir / "KTA.SND", kNote);
-  for (const char* name : {"libSDL2-2.0.so.0", "libsndfile.so.1"}) kttest::writeFile(dir / name, "no library");
+  kttest::writeFile(dir / "libSDL2-2.0.so.0", "no library");
   kttest::RunOptions o;
   o.cwd = dir.path();
   o.env["LD_LIBRARY_PATH"] = dir.path().string();
 
   o.headless = false;
   o.env["DISPLAY"] = "";
-  kttest::RunResult r = kttest::run(kttest::programPath("paint").string(), o);
+  const kttest::RunResult r = kttest::run(kttest::programPath("paint").string(), o);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("paint: can't load SDL2 for the window: "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("libSDL2-2.0.so.0"), std::string::npos) << r.err;
-
-  o.headless = true;
-  o.args = {"A"};
-  o.env["KT_SOUND_WAV"] = (dir / "a.wav").string();
-  r = kttest::run(kttest::programPath("tuneplay").string(), o);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("KT_SOUND_WAV: can't write " + (dir / "a.wav").string() + ": "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("libsndfile.so.1"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(dir / "a.wav"));
 }
 
 }  // namespace

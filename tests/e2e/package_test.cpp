@@ -86,7 +86,7 @@ TEST_F(Packaged, DependsOnDebiansRuntimeLibraries) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Package: ktsuite\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Version: " + std::string(KT_VERSION) + "\n"), std::string::npos) << r.out;
-  for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libsndfile1", "libc6", "libstdc++6"})
+  for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libc6", "libstdc++6"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " missing from\n" << r.out;
   for (const char* path : {"bin/paint", "bin/tunedit", "bin/tuneplay", "bin/ktsuite-convert", "bin/ktsuite-launch",
                            "share/man/man1/paint.1.gz", "share/doc/ktsuite/copyright", "share/doc/ktsuite/changelog.gz",

@@ -8,8 +8,8 @@
 
 #include "melody/melody_file.h"
 #include "melody_test_env.h"
-#include "support/processes.h"
 #include "support/note_records.h"
+#include "support/processes.h"
 #include "tunedit/naming.h"
 
 namespace {

@@ -1,5 +1,6 @@
-// KT_SOUND_WAV in the browser: there is no libsndfile, and the page hands
-// the same timeline to tests as ktsuite.sound().
+// KT_SOUND_WAV in the browser: a page has no settings of its own to name a
+// file with; it hands the same timeline to tests as ktsuite.sound(), and the
+// files panel's WAV download makes the file.
 #include "platform/wav_file.h"
 
 namespace kt {
