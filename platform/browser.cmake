@@ -1,13 +1,15 @@
 # The platform in the browser (emscripten): the browser backend in place of
-# the SDL window, no libpng (a stored-deflate encoder writes the pictures),
-# no libsndfile; the headless backend stays.
+# the SDL window, stb's PNG coder in place of libpng (Debian's libstb-dev,
+# header-only), no libsndfile; the headless backend stays.
 add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
-  backends/browser/png_stored.cpp
+  backends/browser/png_stb.cpp
+  backends/browser/png_codec_browser.cpp
   backends/browser/browser_audio.cpp
   backends/browser/browser_backend.cpp
   backends/browser/browser_keys.cpp
-  backends/browser/browser_png.cpp
   backends/browser/browser_no_wav.cpp)
+find_path(KT_STB_DIR stb_image.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set_source_files_properties(backends/browser/png_stb.cpp PROPERTIES INCLUDE_DIRECTORIES ${KT_STB_DIR})
 target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals kt_version)
 # Every program links through the platform, so the browser's link options ride on it.

@@ -26,6 +26,7 @@ package_packages=(
 test_packages=(
   libgtest-dev
   libbenchmark-dev
+  libstb-dev
   xvfb
   xdotool
   x11-apps
