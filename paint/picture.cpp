@@ -38,10 +38,11 @@ bool choosePicture(PaintState& s, std::vector<uint8_t>& bitmap) {
   return true;
 }
 
+// The whole viewport, as the demonstration's drawing and clearing reach it:
+// its outer pixels stay the picture's until the tools draw the frame again.
 void showPicture(const std::vector<uint8_t>& bitmap) {
   useDrawingArea();
   bgi::PutImage(0, 0, bitmap, bgi::CopyPut);
-  drawFrame(kDrawingAreaFrame, bgi::Cyan);
 }
 
 void saveDrawing(PaintState& s) {

@@ -19,7 +19,7 @@ std::string newPictureName();
 // on standard error; false then.
 bool choosePicture(PaintState& s, std::vector<uint8_t>& bitmap);
 
-// The opened picture in the drawing area, under its frame.
+// The opened picture in the drawing area.
 void showPicture(const std::vector<uint8_t>& bitmap);
 
 // F6: the picture without the cursor to its file; the status line tells

@@ -63,6 +63,8 @@ class Observer {
   Display* d_;
 };
 
+const std::string kPaintTitle = "paint \u2014 DIBUJO01.PNG";
+
 struct PictureCase {
   const char* name;
   const char* key;
@@ -98,7 +100,8 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
   if (c.folderGone) fs::remove_all(work);
   Observer observer(x_.display());
   ASSERT_TRUE(observer.ok());
-  ASSERT_EQ(observer.title(window_), "paint");
+  // paint started without a picture names the one its first save makes.
+  ASSERT_EQ(observer.title(window_), kPaintTitle);
   ASSERT_NO_FATAL_FAILURE(type(c.key));
 
   std::string rule = c.titleRule;
@@ -117,7 +120,7 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
     EXPECT_EQ(compareScreens(saved, menu).first, "") << "the saved picture is not the screen";
   }
   // The message goes after a few seconds; the key reached no program.
-  EXPECT_TRUE(pollUntil([&] { return observer.title(window_) == "paint"; }, 15s)) << observer.title(window_);
+  EXPECT_TRUE(pollUntil([&] { return observer.title(window_) == kPaintTitle; }, 15s)) << observer.title(window_);
   expectPicture(menu, "the menu after the key");
   ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
   EXPECT_EQ(exitStatus(paint), 0);
@@ -125,16 +128,21 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paint, PictureKeys,
-    testing::Values(
-        PictureCase{"PrintScreenHere", "Print", false, nullptr, false, "paint \u2014 picture saved: NAME", ""},
-        PictureCase{"F12Here", "F12", false, nullptr, false, "paint \u2014 picture saved: NAME", ""},
-        PictureCase{"FolderGoneToPictures", "Print", true, nullptr, false,
-                    "paint \u2014 picture saved in HOME/Pictures \\(No such file or directory here\\): NAME",
-                    "Pictures"},
-        PictureCase{"FolderGoneToTheUsersPicturesFolder", "F12", true, "Bilder", false,
-                    "paint \u2014 picture saved in HOME/Bilder \\(No such file or directory here\\): NAME", "Bilder"},
-        PictureCase{"NowhereToSave", "Print", true, nullptr, true,
-                    "paint \u2014 picture not saved: No such file or directory", nullptr}),
+    testing::Values(PictureCase{"PrintScreenHere", "Print", false, nullptr, false,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture saved: NAME", ""},
+                    PictureCase{"F12Here", "F12", false, nullptr, false,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture saved: NAME", ""},
+                    PictureCase{"FolderGoneToPictures", "Print", true, nullptr, false,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture saved in HOME/Pictures \\(No such file or "
+                                "directory here\\): NAME",
+                                "Pictures"},
+                    PictureCase{"FolderGoneToTheUsersPicturesFolder", "F12", true, "Bilder", false,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture saved in HOME/Bilder \\(No such file or "
+                                "directory here\\): NAME",
+                                "Bilder"},
+                    PictureCase{"NowhereToSave", "Print", true, nullptr, true,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture not saved: No such file or directory",
+                                nullptr}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // F12, like Print Screen, never reaches the program: the freehand pen would
