@@ -16,6 +16,7 @@ namespace {
 
 struct Failure {
   std::string message;
+  std::string streamFault;  // a fault of the zlib stream that libpng only warns of
 };
 
 [[noreturn]] void onError(png_structp png, png_const_charp message) {
@@ -23,7 +24,17 @@ struct Failure {
   png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {}
+// libpng only warns of a fault in the pixels' zlib stream that it meets
+// after the last row, where stb, which decodes the whole stream first,
+// refuses the file: such a fault is a failure here too. Data after the
+// stream's end, and more of it than the rows take, stb passes over as well.
+void onWarning(png_structp png, png_const_charp message) {
+  const std::string text = message;
+  if (text.rfind("IDAT: ", 0) != 0 || text == "IDAT: Extra compressed data" || text == "IDAT: Too much image data")
+    return;
+  Failure& f = *static_cast<Failure*>(png_get_error_ptr(png));
+  if (f.streamFault.empty()) f.streamFault = text.substr(6);
+}
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
@@ -117,6 +128,10 @@ bool decodePngPart(std::span<const uint8_t> file, int maxWidth, int maxHeight, R
       png_read_row(png, y < static_cast<png_uint_32>(out.height) ? rows[y].data() : spare.data(), nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
+  if (!failure.streamFault.empty()) {
+    error = failure.streamFault;
+    return false;
+  }
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
   for (int y = 0; y < out.height; ++y)
     std::memcpy(&out.rgba[static_cast<size_t>(y) * out.width * 4], rows[y].data(), static_cast<size_t>(out.width) * 4);

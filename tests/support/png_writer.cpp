@@ -32,10 +32,12 @@ int channelsOf(int colourType) {
 }
 
 std::string pngBytes(const PngSpec& spec) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, [](png_structp, png_const_charp) {});
   png_infop info = png_create_info_struct(png);
   std::string out;
   png_set_write_fn(png, &out, append, noFlush);
+  png_set_benign_errors(png, 1);  // palette indices past the palette, which readers must take
   png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
                spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);

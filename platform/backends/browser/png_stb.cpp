@@ -41,28 +41,70 @@ void putChunk(std::string& out, const char* type, const std::string& data) {
   putBig32(out, pngCrc({reinterpret_cast<const uint8_t*>(out.data()) + typeAt, out.size() - typeAt}));
 }
 
-// stb reads palette entries past the end of PLTE from memory it never set:
-// the file it gets has the palette filled up to 256 entries with black, which
-// is what libpng shows for an index past the palette.
-std::vector<uint8_t> withFullPalette(std::span<const uint8_t> file) {
+// The file as stb gets it. stb reads palette entries past the end of PLTE
+// from memory it never set: the palette is filled up to 256 entries with
+// black, which is what libpng shows for an index past the palette. And stb
+// reads zeros past the end of the pixels' zlib stream where zlib finds it
+// cut short: with padding bytes after it, a stream that stb needs to read
+// past its end decodes differently (or not at all) from one without.
+std::vector<uint8_t> forStb(std::span<const uint8_t> file, const std::string& padding) {
   std::vector<uint8_t> out(file.begin(), file.begin() + 8);
   size_t at = 8;
   for (;;) {
     const uint32_t length = big32(&file[at]);
-    const bool palette = std::memcmp(&file[at + 4], "PLTE", 4) == 0;
-    const bool end = std::memcmp(&file[at + 4], "IEND", 4) == 0;
-    if (!palette) {
-      out.insert(out.end(), file.begin() + at, file.begin() + at + 12 + length);
-    } else {
+    const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
+    const bool lastPixels = type == "IDAT" && std::memcmp(&file[at + 16 + length], "IDAT", 4) != 0;
+    if (type == "PLTE" || (lastPixels && !padding.empty())) {
       std::string data(reinterpret_cast<const char*>(&file[at + 8]), length);
-      data.resize(256 * 3, '\0');
+      if (type == "PLTE") data.resize(256 * 3, '\0');
+      else data += padding;
       std::string chunk;
-      putChunk(chunk, "PLTE", data);
+      putChunk(chunk, type.c_str(), data);
       out.insert(out.end(), chunk.begin(), chunk.end());
+    } else {
+      out.insert(out.end(), file.begin() + at, file.begin() + at + 12 + length);
     }
     at += 12 + length;
-    if (end) return out;
+    if (type == "IEND") return out;
   }
+}
+
+// The pixels' zlib stream, all IDAT chunks' data.
+std::vector<uint8_t> pixelStream(std::span<const uint8_t> file) {
+  std::vector<uint8_t> out;
+  for (size_t at = 8; std::memcmp(&file[at + 4], "IEND", 4) != 0; at += 12 + big32(&file[at])) {
+    if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+      out.insert(out.end(), file.begin() + at + 8, file.begin() + at + 8 + big32(&file[at]));
+  }
+  return out;
+}
+
+// zlib reads the stream's own checksum after its last block, and a stream
+// that stops short of it is cut short: stb stops at the last block.
+bool roomForTheChecksum(const std::vector<uint8_t>& stream) {
+  stbi__zbuf z{};
+  z.zbuffer = const_cast<stbi_uc*>(stream.data());
+  z.zbuffer_end = z.zbuffer + stream.size();
+  char* out = static_cast<char*>(STBI_MALLOC(4096));
+  if (!out) return false;
+  const bool decoded = stbi__do_zlib(&z, out, 4096, 1, 1) != 0;
+  STBI_FREE(z.zout_start);
+  if (!decoded) return false;
+  // The bytes the last block ended in: those taken, less the bits not used.
+  const size_t usedBits = static_cast<size_t>(z.zbuffer - stream.data()) * 8 - static_cast<size_t>(z.num_bits);
+  return (usedBits + 7) / 8 + 4 <= stream.size();
+}
+
+struct Decoded {
+  int width = 0, height = 0;
+  stbi_uc* pixels = nullptr;
+  ~Decoded() { stbi_image_free(pixels); }
+};
+
+bool decode(const std::vector<uint8_t>& file, Decoded& d) {
+  int channels = 0;
+  d.pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &d.width, &d.height, &channels, 4);
+  return d.pixels != nullptr;
 }
 
 }  // namespace
@@ -98,20 +140,25 @@ bool encodeIndexedPng(const IndexedRows& image, std::string& png, std::string& e
 }
 
 bool decodePngPart(std::span<const uint8_t> file, int maxWidth, int maxHeight, RgbaPart& out, std::string& error) {
-  const std::vector<uint8_t> whole = withFullPalette(file);
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(whole.data(), static_cast<int>(whole.size()), &width, &height, &channels, 4);
-  if (!pixels) {
+  Decoded d, padded;
+  if (!decode(forStb(file, ""), d)) {
     error = stbi_failure_reason();
     return false;
   }
+  const size_t size = static_cast<size_t>(d.width) * d.height * 4;
+  if (!decode(forStb(file, std::string(8, '\xFF')), padded) || std::memcmp(d.pixels, padded.pixels, size) != 0 ||
+      !roomForTheChecksum(pixelStream(file))) {
+    error = "its pixels are cut short";
+    return false;
+  }
+  const int width = d.width, height = d.height;
+  const stbi_uc* pixels = d.pixels;
   out.width = std::min(width, maxWidth);
   out.height = std::min(height, maxHeight);
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
   for (int y = 0; y < out.height; ++y)
     std::memcpy(&out.rgba[static_cast<size_t>(y) * out.width * 4], pixels + static_cast<size_t>(y) * width * 4,
                 static_cast<size_t>(out.width) * 4);
-  stbi_image_free(pixels);
   return true;
 }
 
