@@ -1,6 +1,5 @@
 #include "paint/picture.h"
 
-#include <cstdio>
 #include <string>
 
 #include "paint/beep.h"
@@ -14,8 +13,7 @@ namespace paint {
 
 std::string newPictureName() {
   for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "DIBUJO%02d.PNG", n);
+    const std::string name = std::string("DIBUJO") + (n < 10 ? "0" : "") + std::to_string(n) + ".PNG";
     if (!kt::fileExists(name)) return name;
   }
 }
