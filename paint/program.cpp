@@ -82,6 +82,7 @@ int runPaint(PaintState& s) {
   std::vector<uint8_t> picture;
   if (!choosePicture(s, picture)) return 2;
   startGraphics(s);
+  showDocument(s);  // the window's title names the picture from the start
   buildColorButtons(s);
   buildPatternButtons(s, 15);
   buildThicknessButtons(s);
@@ -111,7 +112,6 @@ int runPaint(PaintState& s) {
   s.cursorX = 280;
   s.cursorFirstStep = true;
   s.pixelUnderCursor = static_cast<uint8_t>(bgi::GetPixel(280, 196));
-  showDocument(s);
   mainLoop(s);
   keepUnsavedPicture(s);
   bgi::RestoreCrtMode();

@@ -145,6 +145,52 @@ INSTANTIATE_TEST_SUITE_P(
                                 nullptr}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// The title names the picture and marks it while it holds unsaved changes;
+// F6, Ctrl+Z and Ctrl+Y reach paint from the window; and the close button
+// with unsaved changes leaves the picture in the recovery folder.
+class DocumentTitle : public WindowTest {};
+
+TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsThem) {
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(
+      launch(paint, "paint", {"PIC.png"}, {{"KT_SEED", "7"}, {"XDG_STATE_HOME", (dir_ / "state").string()}}));
+  Observer observer(x_.display());
+  ASSERT_TRUE(observer.ok());
+  const auto titleIs = [&](const std::string& want) {
+    std::string title;
+    EXPECT_TRUE(pollUntil([&] { return (title = observer.title(window_)) == want; }, 10s))
+        << "title \"" << title << "\", expected \"" << want << "\"";
+  };
+  titleIs("paint \u2014 PIC.png");
+  ASSERT_NO_FATAL_FAILURE(type("x F5 Right*10 Esc"));
+  titleIs("paint \u2014 *PIC.png");
+  ASSERT_NO_FATAL_FAILURE(type("F6"));
+  titleIs("paint \u2014 PIC.png");
+  EXPECT_TRUE(pollUntil([&] { return fs::exists(dir_ / "PIC.png"); }, 5s));
+  ASSERT_NO_FATAL_FAILURE(type("ctrl+z"));
+  titleIs("paint \u2014 *PIC.png");
+  ASSERT_NO_FATAL_FAILURE(type("ctrl+y"));
+  titleIs("paint \u2014 PIC.png");
+  // A Print Screen message comes after the name, and goes.
+  ASSERT_NO_FATAL_FAILURE(type("ctrl+z F12"));
+  EXPECT_TRUE(pollUntil(
+      [&] { return observer.title(window_).rfind("paint \u2014 *PIC.png \u2014 picture saved: ", 0) == 0; }, 10s))
+      << observer.title(window_);
+  titleIs("paint \u2014 *PIC.png");
+  x_.requestClose(window_);
+  EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
+  const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
+  std::vector<fs::path> kept;
+  if (fs::is_directory(folder))
+    for (const auto& e : fs::directory_iterator(folder)) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u) << errors("paint");
+  EXPECT_EQ(kept[0].filename().string().rfind("paint-", 0), 0u) << kept[0];
+  const kttest::Screen picture = kttest::readPng(kept[0]);
+  ASSERT_TRUE(picture.ok());
+  EXPECT_EQ(picture.at(285, 196), 0) << "the stroke was taken back";
+  EXPECT_NE(errors("paint").find(kept[0].string()), std::string::npos) << errors("paint");
+}
+
 // F12, like Print Screen, never reaches the program: the freehand pen would
 // take it as its first key and draw a thick dot.
 TEST_F(WindowTest, F12StaysInTheWindow) {
