@@ -70,6 +70,25 @@ uint8_t nearestColour(int r, int g, int b) {
   return static_cast<uint8_t>(best);
 }
 
+// nearestColour for a picture's pixels: a picture has few colours, or long
+// runs of one, so each colour's answer is kept in a small table.
+class ColourCache {
+ public:
+  uint8_t nearest(int r, int g, int b) {
+    const uint32_t rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
+    Entry& e = entries_[(rgb * 2654435761u) >> 20];
+    if (e.rgb != rgb) e = {rgb, nearestColour(r, g, b)};
+    return e.index;
+  }
+
+ private:
+  struct Entry {
+    uint32_t rgb = 0xFFFFFFFF;  // no colour
+    uint8_t index = 0;
+  };
+  std::vector<Entry> entries_ = std::vector<Entry>(4096);
+};
+
 // A sample seen over black.
 int overBlack(int value, int alpha) { return (value * alpha + 127) / 255; }
 
@@ -107,11 +126,12 @@ PictureRead openPicture(const std::string& name, int width, int height, std::vec
   bitmap[1] = static_cast<uint8_t>(width >> 8);
   bitmap[2] = static_cast<uint8_t>(height & 0xFF);
   bitmap[3] = static_cast<uint8_t>(height >> 8);
+  ColourCache colours;
   for (int y = 0; y < part.height; ++y) {
     uint8_t* row = &bitmap[kHeader + stride * static_cast<size_t>(y)];
     const uint8_t* in = &part.rgba[static_cast<size_t>(y) * part.width * 4];
     for (int x = 0; x < part.width; ++x, in += 4) {
-      const uint8_t c = nearestColour(overBlack(in[0], in[3]), overBlack(in[1], in[3]), overBlack(in[2], in[3]));
+      const uint8_t c = colours.nearest(overBlack(in[0], in[3]), overBlack(in[1], in[3]), overBlack(in[2], in[3]));
       row[x / 2] |= static_cast<uint8_t>(c << (x % 2 == 0 ? 4 : 0));
     }
   }
