@@ -18,8 +18,12 @@ class WindowTitle {
   // The document that follows the name ("paint — *DIBUJO01.PNG" while
   // unsaved); a program that names none keeps the name alone.
   void setDocument(SDL_Window* window, const std::string& document, bool unsaved);
-  // Sets the title again as it stands (a new window's).
-  void refresh(SDL_Window* window) { setDocument(window, document_, unsaved_); }
+  // A new window, opened under the name alone: the document after it, if
+  // there is one (so that a program that names none keeps the title it
+  // opened with, as the desktop's tools read it).
+  void refresh(SDL_Window* window) {
+    if (!document_.empty()) setDocument(window, document_, unsaved_);
+  }
   // The title without a message: the name and the document.
   std::string plain() const;
   // The name alone again once the message's time is up.
