@@ -31,22 +31,6 @@ class Observer {
   Observer& operator=(const Observer&) = delete;
   bool ok() const { return d_ != nullptr; }
 
-  // The window's title as the window manager shows it (UTF-8).
-  std::string title(unsigned long window) {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(d_, window, XInternAtom(d_, "_NET_WM_NAME", False), 0, 4096, False,
-                           XInternAtom(d_, "UTF8_STRING", False), &type, &format, &items, &after, &data) == Success &&
-        data) {
-      text.assign(reinterpret_cast<char*>(data), items);
-    }
-    if (data) XFree(data);
-    return text;
-  }
-
 #ifdef KT_HAVE_XFIXES
   // Whether the cursor at the pointer has a pixel that is not transparent.
   bool pointerVisible() {
@@ -98,10 +82,8 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
   ASSERT_NO_FATAL_FAILURE(type("x"));
   ASSERT_NO_FATAL_FAILURE(expectPicture(menu, "the menu"));
   if (c.folderGone) fs::remove_all(work);
-  Observer observer(x_.display());
-  ASSERT_TRUE(observer.ok());
   // paint started without a picture names the one its first save makes.
-  ASSERT_EQ(observer.title(window_), kPaintTitle);
+  ASSERT_EQ(x_.title(window_), kPaintTitle);
   ASSERT_NO_FATAL_FAILURE(type(c.key));
 
   std::string rule = c.titleRule;
@@ -110,7 +92,7 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
   const std::regex want(rule);
   std::string title;
   std::smatch match;
-  EXPECT_TRUE(pollUntil([&] { return std::regex_match(title = observer.title(window_), match, want); }, 10s))
+  EXPECT_TRUE(pollUntil([&] { return std::regex_match(title = x_.title(window_), match, want); }, 10s))
       << "title: \"" << title << "\", expected to match " << rule;
   if (c.savedUnder) {
     ASSERT_GE(match.size(), 2u);
@@ -120,7 +102,7 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
     EXPECT_EQ(compareScreens(saved, menu).first, "") << "the saved picture is not the screen";
   }
   // The message goes after a few seconds; the key reached no program.
-  EXPECT_TRUE(pollUntil([&] { return observer.title(window_) == kPaintTitle; }, 15s)) << observer.title(window_);
+  EXPECT_TRUE(pollUntil([&] { return x_.title(window_) == kPaintTitle; }, 15s)) << x_.title(window_);
   expectPicture(menu, "the menu after the key");
   ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
   EXPECT_EQ(exitStatus(paint), 0);
@@ -154,11 +136,9 @@ TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsTh
   Child paint;
   ASSERT_NO_FATAL_FAILURE(
       launch(paint, "paint", {"PIC.png"}, {{"KT_SEED", "7"}, {"XDG_STATE_HOME", (dir_ / "state").string()}}));
-  Observer observer(x_.display());
-  ASSERT_TRUE(observer.ok());
   const auto titleIs = [&](const std::string& want) {
     std::string title;
-    EXPECT_TRUE(pollUntil([&] { return (title = observer.title(window_)) == want; }, 10s))
+    EXPECT_TRUE(pollUntil([&] { return (title = x_.title(window_)) == want; }, 10s))
         << "title \"" << title << "\", expected \"" << want << "\"";
   };
   titleIs("paint \u2014 PIC.png");
@@ -173,9 +153,9 @@ TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsTh
   titleIs("paint \u2014 PIC.png");
   // A Print Screen message comes after the name, and goes.
   ASSERT_NO_FATAL_FAILURE(type("ctrl+z F12"));
-  EXPECT_TRUE(pollUntil(
-      [&] { return observer.title(window_).rfind("paint \u2014 *PIC.png \u2014 picture saved: ", 0) == 0; }, 10s))
-      << observer.title(window_);
+  EXPECT_TRUE(
+      pollUntil([&] { return x_.title(window_).rfind("paint \u2014 *PIC.png \u2014 picture saved: ", 0) == 0; }, 10s))
+      << x_.title(window_);
   titleIs("paint \u2014 *PIC.png");
   x_.requestClose(window_);
   EXPECT_EQ(exitStatus(paint), 0) << errors("paint");

@@ -276,6 +276,8 @@ unsigned long XSession::findWindow(const std::string& name, milliseconds timeout
   return found;
 }
 
+std::string XSession::title(unsigned long window) { return titleOf(dpy(x_), window); }
+
 void XSession::focus(unsigned long window) {
   Display* d = dpy(x_);
   XSetInputFocus(d, window, RevertToParent, CurrentTime);
