@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  // F6 saves pictures: each input starts in an empty folder.
+  fuzzing::emptyScratchDirectory();
   drive::Feed feed;
   feed.data = data + 1;
   feed.size = size - 1;

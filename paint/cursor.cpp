@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "paint/history.h"
 #include "paint/panels.h"
 #include "platform/bgi.h"
 
@@ -76,21 +77,38 @@ void cursorStep(PaintState& s) {
   const int color = drawingColor(s);
   bgi::PutPixel(s.cursorX, s.cursorY, s.pixelUnderCursor);
   s.pixelUnderCursor = static_cast<uint8_t>(bgi::GetPixel(s.nextX, s.nextY));
-  bgi::PutPixel(s.nextX, s.nextY, color);
-  // Over its own colour the cursor would vanish: show it one colour lower.
-  if (s.pixelUnderCursor == color) bgi::PutPixel(s.nextX, s.nextY, (s.pixelUnderCursor + 15) % 16);
+  showCursorAt(s, s.nextX, s.nextY);
   bgi::SetColor(color);
   useDrawingArea();
   s.cursorX = s.nextX;
   s.cursorY = s.nextY;
 }
 
-void pickPoint(PaintState& s, const std::string& prompt) {
+void showCursorAt(const PaintState& s, int x, int y) {
+  const int color = drawingColor(s);
+  bgi::PutPixel(x, y, color);
+  // Over its own colour the cursor would vanish: show it one colour lower.
+  if (s.pixelUnderCursor == color) bgi::PutPixel(x, y, (s.pixelUnderCursor + 15) % 16);
+}
+
+void restoreDrawingState(const PaintState& s) {
+  useDrawingArea();
+  bgi::SetLineStyle(bgi::SolidLn, 1, s.currentThickness == 1 ? bgi::NormWidth : bgi::ThickWidth);
+  bgi::SetColor(drawingColor(s));
+}
+
+void pickPoint(PaintState& s, const std::string& prompt, bool historyKeys) {
   s.statusText = prompt.substr(0, kMaxText);
   showStatus(s.statusText);
   // A confirmed point must not confirm the next one too.
   if (s.lastKey == kt::key::kEnter) s.lastKey = 0;
-  while (s.lastKey != kt::key::kEnter && s.lastKey != kt::key::kEscape) cursorStep(s);
+  while (s.lastKey != kt::key::kEnter && s.lastKey != kt::key::kEscape) {
+    cursorStep(s);
+    if (historyKeys && isHistoryKey(s.lastKey)) {
+      historyKey(s, s.lastKey, bgi::White);
+      restoreDrawingState(s);
+    }
+  }
 }
 
 }  // namespace paint

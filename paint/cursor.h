@@ -10,6 +10,15 @@ namespace paint {
 void cursorStep(PaintState& s);
 
 // Shows the prompt and steps until Enter (point taken) or Escape (given up).
-void pickPoint(PaintState& s, const std::string& prompt);
+// With historyKeys (no point of the shape taken yet), Ctrl+Z and Ctrl+Y take
+// back and bring back steps as they are given.
+void pickPoint(PaintState& s, const std::string& prompt, bool historyKeys = false);
+
+// Draws the cursor at (x, y) of the drawing area over pixelUnderCursor.
+void showCursorAt(const PaintState& s, int x, int y);
+
+// The graphics state the drawing tools run in: the drawing-area viewport,
+// the chosen thickness and the drawing colour.
+void restoreDrawingState(const PaintState& s);
 
 }  // namespace paint

@@ -1,5 +1,6 @@
 // paint: the drawing editor.
 #include "paint/help_text.h"
+#include "paint/picture.h"
 #include "paint/program.h"
 #include "platform/platform.h"
 
@@ -10,5 +11,7 @@ paint::PaintState state;  // the program's global data, alive for the whole run
 int main(int argc, char** argv) {
   kt::answerStandardOptions(argc, argv, "paint", paint::kHelpText);
   kt::startPlatform(argc, argv, "paint");
+  // However paint ends, unsaved changes go to a recovery file.
+  kt::setEndAction([] { paint::keepUnsavedPicture(state); });
   kt::terminate(paint::runPaint(state));
 }

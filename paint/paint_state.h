@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "paint/undo_store.h"
 #include "platform/platform.h"
 
 namespace paint {
@@ -60,6 +61,14 @@ struct PaintState {
   uint8_t pixelUnderCursor = 0;
 
   std::string statusText;
+  bool statusHeld = false;  // statusText stays on the status line until the next key
+
+  // The picture file and the steps that can be taken back.
+  std::string pictureName;
+  bool nameChosenByPaint = false;  // no name was given: a new DIBUJOnn.PNG
+  bool savedOnce = false;
+  bool pictureKept = false;  // the end's recovery has run
+  UndoStore undo;
 
   int16_t adapter = 0;
   int16_t mode = 0;

@@ -1,6 +1,10 @@
 #include "paint/program.h"
 
+#include <vector>
+
+#include "paint/history.h"
 #include "paint/panels.h"
+#include "paint/picture.h"
 #include "paint/selectors.h"
 #include "paint/tools.h"
 #include "platform/bgi.h"
@@ -46,9 +50,17 @@ void showDemonstration() {
 
 void mainLoop(PaintState& s) {
   while (!s.quitRequested) {
-    s.statusText = kMenuLine;
-    showStatus(s.statusText);
+    if (!s.statusHeld) {
+      s.statusText = kMenuLine;
+      showStatus(s.statusText);
+    }
     s.lastKey = kt::readKey();
+    // A save's message stays only until this key.
+    if (s.statusHeld) {
+      s.statusHeld = false;
+      s.statusText = kMenuLine;
+      showStatus(s.statusText);
+    }
     switch (s.lastKey) {
       case kt::key::kF1: selectColor(s); break;
       case kt::key::kF2: selectPattern(s); break;
@@ -57,13 +69,20 @@ void mainLoop(PaintState& s) {
       case kt::key::kF5:
         if (s.currentTool >= 1 && s.currentTool < kExitTool) drawWithTool(s);
         break;
+      case kt::key::kF6: saveDrawing(s); break;
+      case kt::key::kCtrlZ:
+      case kt::key::kCtrlY: historyKey(s, s.lastKey, bgi::Cyan); break;
       default: break;
     }
   }
 }
 
 int runPaint(PaintState& s) {
+  // A picture that can't be opened stops paint before its screen opens.
+  std::vector<uint8_t> picture;
+  if (!choosePicture(s, picture)) return 2;
   startGraphics(s);
+  showDocument(s);  // the window's title names the picture from the start
   buildColorButtons(s);
   buildPatternButtons(s, 15);
   buildThicknessButtons(s);
@@ -85,13 +104,16 @@ int runPaint(PaintState& s) {
   drawToolPanel(s);
   s.penDown = true;
   s.quitRequested = false;
-  showDemonstration();
+  // An opened picture takes the demonstration's place.
+  if (picture.empty()) showDemonstration();
+  else showPicture(picture);
   useDrawingArea();
   s.cursorY = 196;
   s.cursorX = 280;
   s.cursorFirstStep = true;
   s.pixelUnderCursor = static_cast<uint8_t>(bgi::GetPixel(280, 196));
   mainLoop(s);
+  keepUnsavedPicture(s);
   bgi::RestoreCrtMode();
   kt::clearTextScreen();
   return 0;

@@ -12,7 +12,8 @@ void showDemonstration();
 void mainLoop(PaintState& s);
 
 // The whole program on a fresh record, after kt::startPlatform. Returns the
-// exit status once the user has left through the exit tool (the graphics
+// exit status once the user has left through the exit tool, or 2 at once
+// when the picture named on the command line can't be opened (the graphics
 // layer ends the program itself when it was never started).
 int runPaint(PaintState& s);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "paint/cursor.h"
+#include "paint/history.h"
 #include "paint/panels.h"
 #include "platform/bgi.h"
 
@@ -25,6 +26,13 @@ Point pick(PaintState& s, const std::string& prompt) {
   return {s.cursorX, s.cursorY};
 }
 
+// A shape's first point: until it is taken, the shape is not begun, and
+// Ctrl+Z and Ctrl+Y work on the shapes before it.
+Point pickFirst(PaintState& s, const std::string& prompt) {
+  pickPoint(s, prompt, true);
+  return {s.cursorX, s.cursorY};
+}
+
 bool abandoned(const PaintState& s) { return s.lastKey == kt::key::kEscape; }
 
 // A pass of a shape tool ends with an empty status line.
@@ -35,8 +43,15 @@ struct Corners {
   Point first, second;
 };
 
+// A filled box or an eraser box, in the fill style set.
+void drawBar(PaintState& s, const Corners& c) {
+  beginAction(s);
+  bgi::Bar(c.first.x, c.first.y, c.second.x, c.second.y);
+  endAction(s);
+}
+
 Corners pickCorners(PaintState& s) {
-  const Point first = pick(s, "Primera esquina...");
+  const Point first = pickFirst(s, "Primera esquina...");
   const Point second = pick(s, "Segunda esquina...");
   return {first, second};
 }
@@ -66,9 +81,12 @@ void freehandPen(PaintState& s) {
   s.statusText = kPenHelp;
   showStatus(s.statusText);
   s.penDown = true;
+  beginAction(s);  // a stroke: from the pen's start or lowering to its raising
   while (s.lastKey != kt::key::kEscape) {
     const Point previous{s.cursorX, s.cursorY};
+    const bool wasDown = s.penDown;
     cursorStep(s);
+    if (!wasDown && s.penDown) beginAction(s);
     const std::string before = s.statusText;
     s.statusText = s.penDown ? kPenDownText : kPenUpText;
     const bool rewritten = before != s.statusText;
@@ -81,42 +99,65 @@ void freehandPen(PaintState& s) {
       }
       bgi::Line(s.cursorX, s.cursorY, previous.x, previous.y);
     }
+    if (wasDown && !s.penDown) endAction(s);
+    // With the pen up no stroke is going: the history keys work.
+    if (!s.penDown && isHistoryKey(s.lastKey)) {
+      historyKey(s, s.lastKey, bgi::White);
+      restoreDrawingState(s);
+    }
   }
+  endAction(s);  // the end of the pass ends a stroke still going
 }
 
 void drawLineShape(PaintState& s) {
   s.penDown = false;
-  const Point first = pick(s, "Primer punto...");
+  const Point first = pickFirst(s, "Primer punto...");
   const Point second = pick(s, "Segundo punto...");
-  if (!abandoned(s)) bgi::Line(first.x, first.y, second.x, second.y);
+  if (!abandoned(s)) {
+    beginAction(s);
+    bgi::Line(first.x, first.y, second.x, second.y);
+    endAction(s);
+  }
   endPass();
 }
 
 void drawCircleShape(PaintState& s) {
   s.penDown = false;
-  const Point centre = pick(s, "Centro...");
+  const Point centre = pickFirst(s, "Centro...");
   const Point onRadius = pick(s, "Radio...");
   const int radius = circleRadius(centre.x, centre.y, onRadius.x, onRadius.y);
-  if (!abandoned(s)) bgi::Circle(centre.x, centre.y, radius);
+  if (!abandoned(s)) {
+    beginAction(s);
+    bgi::Circle(centre.x, centre.y, radius);
+    endAction(s);
+  }
   endPass();
 }
 
 void drawEllipseShape(PaintState& s) {
   s.penDown = false;
-  const Point centre = pick(s, "Centro...");
+  const Point centre = pickFirst(s, "Centro...");
   const Point horizontal = pick(s, "Radio horizontal...");
   const Point vertical = pick(s, "Radio vertical...");
   // Only the x distance of the one point and the y distance of the other count.
   const int xRadius = std::abs(centre.x - horizontal.x);
   const int yRadius = std::abs(centre.y - vertical.y);
-  if (!abandoned(s)) bgi::Ellipse(centre.x, centre.y, 0, 360, xRadius, yRadius);
+  if (!abandoned(s)) {
+    beginAction(s);
+    bgi::Ellipse(centre.x, centre.y, 0, 360, xRadius, yRadius);
+    endAction(s);
+  }
   endPass();
 }
 
 void drawRectangleShape(PaintState& s) {
   s.penDown = false;
   const Corners c = pickCorners(s);
-  if (!abandoned(s)) bgi::Rectangle(c.first.x, c.first.y, c.second.x, c.second.y);
+  if (!abandoned(s)) {
+    beginAction(s);
+    bgi::Rectangle(c.first.x, c.first.y, c.second.x, c.second.y);
+    endAction(s);
+  }
   endPass();
 }
 
@@ -125,7 +166,7 @@ void drawFilledBox(PaintState& s) {
   const Corners c = pickCorners(s);
   // The readout of the last step left its own fill style behind.
   bgi::SetFillStyle(s.currentPattern, drawingColor(s));
-  if (!abandoned(s)) bgi::Bar(c.first.x, c.first.y, c.second.x, c.second.y);
+  if (!abandoned(s)) drawBar(s, c);
   endPass();
 }
 
@@ -133,7 +174,7 @@ void drawEraser(PaintState& s) {
   s.penDown = false;
   const Corners c = pickCorners(s);
   bgi::SetFillStyle(bgi::SolidFill, bgi::Black);
-  if (!abandoned(s)) bgi::Bar(c.first.x, c.first.y, c.second.x, c.second.y);
+  if (!abandoned(s)) drawBar(s, c);
   endPass();
 }
 

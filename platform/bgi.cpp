@@ -126,4 +126,15 @@ void OutTextXY(int x, int y, const std::string& text) {
   changed();
 }
 
+size_t ImageSize(int left, int top, int right, int bottom) { return raster::imageSize(left, top, right, bottom); }
+
+void GetImage(int left, int top, int right, int bottom, std::span<uint8_t> bitmap) {
+  raster::getImage(ready(), left, top, right, bottom, bitmap);
+}
+
+void PutImage(int left, int top, std::span<const uint8_t> bitmap, int op) {
+  raster::putImage(ready(), left, top, bitmap, op);
+  changed();
+}
+
 }  // namespace bgi

@@ -1,7 +1,9 @@
 // The graphics interface the programs draw with: a 640x480, 16-colour screen
 // with global state (viewport, colour, line style, fill style), as on the VGA.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/graph_result.h"  // grOk, grNoInitGraph, grNotDetected, grError
@@ -50,6 +52,13 @@ constexpr int SolidLn = 0;
 constexpr int NormWidth = 1;
 constexpr int ThickWidth = 3;
 
+// How PutImage combines a bitmap's pixels with the screen's.
+constexpr int CopyPut = 0;
+constexpr int XorPut = 1;
+constexpr int OrPut = 2;
+constexpr int AndPut = 3;
+constexpr int NotPut = 4;
+
 void DetectGraph(int16_t& graphDriver, int16_t& graphMode);
 // Opens the screen (a window, or the headless framebuffer). On failure
 // graphDriver is set to a negative result code and the screen stays closed.
@@ -71,5 +80,19 @@ void Bar3D(int left, int top, int right, int bottom, int depth, bool topOn);
 void PutPixel(int x, int y, int color);
 int GetPixel(int x, int y);
 void OutTextXY(int x, int y, const std::string& text);
+
+// A rectangle of the screen copied out and put back. The bitmap: 4 bytes of
+// header, the width and the height as 16-bit little-endian numbers, then the
+// rows from the top, each on whole bytes, two pixels to a byte with the left
+// one in the high four bits (a PNG's 4-bit row). ImageSize gives the bytes
+// that the rectangle's bitmap takes (0 for a side past 65535); GetImage fills
+// it from the rectangle (viewport coordinates, corners in either order;
+// outside the screen reads as 0); PutImage puts one with its top-left corner
+// at (left, top), through the clipping in force, each pixel combined with the
+// screen's by op. A bitmap too short for its rectangle is refused: nothing is
+// read or written and GraphResult gives grError.
+size_t ImageSize(int left, int top, int right, int bottom);
+void GetImage(int left, int top, int right, int bottom, std::span<uint8_t> bitmap);
+void PutImage(int left, int top, std::span<const uint8_t> bitmap, int op);
 
 }  // namespace bgi

@@ -1,13 +1,15 @@
 # The platform in the browser (emscripten): the browser backend in place of
-# the SDL window, no libpng (a stored-deflate encoder writes the pictures),
-# no libsndfile; the headless backend stays.
+# the SDL window, stb's PNG coder in place of libpng (Debian's libstb-dev,
+# header-only); the headless backend stays.
 add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
-  backends/browser/png_stored.cpp
+  backends/browser/png_stb.cpp
+  backends/browser/png_codec_browser.cpp
   backends/browser/browser_audio.cpp
   backends/browser/browser_backend.cpp
   backends/browser/browser_keys.cpp
-  backends/browser/browser_png.cpp
   backends/browser/browser_no_wav.cpp)
+find_path(KT_STB_DIR stb_image.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set_source_files_properties(backends/browser/png_stb.cpp PROPERTIES COMPILE_OPTIONS "-isystem;${KT_STB_DIR}")
 target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals kt_version)
 # Every program links through the platform, so the browser's link options ride on it.
@@ -19,7 +21,9 @@ target_link_options(kt_platform PUBLIC
   # sixth of the wasm. Nor do scanf, the stdio writers and closers (their
   # indirect calls reach only fd_write, fd_read, fd_seek and fd_close), the
   # C++ runtime's casts and operator new. fsync must stay: it calls fd_sync.
-  "-sASYNCIFY_REMOVE=['std::*','*printf*','__cxxabiv1::*','*scanf*','__floatscan','scanexp','__shgetc','strtox*','__toread','__overflow*','__fwritex','fwrite','fputs','fflush','fclose','out','pad','fmt_fp','operator new*']"
+  # Nor does the PNG coder (stb's decoder calls its reader through pointers,
+  # which Asyncify would otherwise take for sleepers) or the PNG check.
+  "-sASYNCIFY_REMOVE=['std::*','*printf*','__cxxabiv1::*','*scanf*','__floatscan','scanexp','__shgetc','strtox*','__toread','__overflow*','__fwritex','fwrite','fputs','fflush','fclose','out','pad','fmt_fp','operator new*','stbi*','stbiw*','kt::stb::*','kt::checkPng*','kt::pngCrc*']"
   # The download is what a first visit waits for: emmalloc is a sixth of
   # dlmalloc's size, and the programs allocate little.
   -sMALLOC=emmalloc

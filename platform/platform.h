@@ -62,6 +62,8 @@ KeyCode readKey();
 // The codes readKey gives for the keys the programs name: characters for
 // Enter and Escape, scan codes for the rest.
 namespace key {
+constexpr KeyCode kCtrlY = 25;
+constexpr KeyCode kCtrlZ = 26;
 constexpr KeyCode kEnter = 13;
 constexpr KeyCode kEscape = 27;
 constexpr KeyCode kF1 = 59;
@@ -180,6 +182,26 @@ IoError readWholeFile(const std::string& name, size_t maxBytes, std::vector<uint
 IoError startSoundRecording(const std::string& name);
 IoError finishSoundRecording();
 void abandonSoundRecording();
+
+// --- picture files ------------------------------------------------------------
+// PNG pictures, named as given (a name without a folder is in the current
+// directory). Their pixels come and go as bgi bitmaps (bgi::GetImage and
+// bgi::PutImage).
+struct PictureRead {
+  bool missing = false;  // no file of that name: nothing was read
+  IoError error;         // there is one, and it can't be read as a picture (why, with its name)
+};
+// Reads the picture into a width x height bitmap, each pixel the nearest of
+// the 16 colours (plain RGB distance, ties to the lower number, transparency
+// over black). A larger picture is cut at the right and the bottom, a smaller
+// one lies at the top left on black. A picture of more than 4096 x 4096
+// pixels (16777216 in any shape) is refused before it is decoded.
+PictureRead openPicture(const std::string& name, int width, int height, std::vector<uint8_t>& bitmap);
+// Writes a bitmap as a 4-bit indexed PNG with the 16 colours as its palette,
+// compressed, replacing the file atomically as a record file is (a temporary
+// file beside it, flushed, renamed into place, the folder flushed). A failure
+// leaves an earlier file whole.
+IoError savePicture(const std::string& name, std::span<const uint8_t> bitmap);
 
 // --- command line ---------------------------------------------------------------
 int paramCount();

@@ -1,22 +1,38 @@
 #include "platform/png_writer.h"
 
-#include <png.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include "platform/ega_palette.h"
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/png_codec.h"
 #include "platform/raster.h"
 
 namespace kt {
 
 bool writeScreenPng(const std::string& path, const uint8_t* pixels, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = raster::kWidth;
-  image.height = raster::kHeight;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 16;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, raster::kWidth, kEgaPalette)) {
-    error = image.message;
-    png_image_free(&image);
+  std::vector<uint8_t> rows(static_cast<size_t>(raster::kHeight) * raster::kWidth / 2);
+  for (size_t i = 0; i < rows.size(); ++i)
+    rows[i] = static_cast<uint8_t>((pixels[2 * i] & 15) << 4 | (pixels[2 * i + 1] & 15));
+  std::string png;
+  if (!encodeIndexedPng({rows.data(), raster::kWidth, raster::kHeight}, png, error)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < png.size()) {
+    const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const int e = errno;
+  if (::close(fd) != 0 || done < png.size()) {
+    error = std::strerror(done < png.size() ? e : errno);
     return false;
   }
   return true;

@@ -42,13 +42,17 @@ IoError makeFolder(const std::string& folder) {
   return {};
 }
 
+// "-YYYYMMDD-HHMMSS", by hand: strftime would bring its locale's formats
+// into the browser build.
 std::string timeStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "-%Y%m%d-%H%M%S", &local);
-  return text;
+  const auto two = [](int v) {
+    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+  };
+  return "-" + std::to_string(local.tm_year + 1900) + two(local.tm_mon + 1) + two(local.tm_mday) + "-" +
+         two(local.tm_hour) + two(local.tm_min) + two(local.tm_sec);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ test_packages=(
   libgtest-dev
   libsndfile1-dev
   libbenchmark-dev
+  libstb-dev
   xvfb
   xdotool
   x11-apps

@@ -2,6 +2,7 @@
 """Writes the small seed corpora of the fuzz targets (run from anywhere)."""
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -54,6 +55,20 @@ def midi(fmt, division, tracks):
         body = b''.join(quantity(d) + bytes(e) for d, e in events)
         out += b'MTrk' + struct.pack('>I', len(body)) + body
     return out
+
+
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+
+
+def png(width, height, colour, depth, rows, interlace=0, extra=b'', level=6):
+    """A PNG from raw rows (each with its filter byte), in one IDAT."""
+    head = chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, colour, 0, 0, interlace))
+    return b'\x89PNG\r\n\x1a\n' + head + extra + chunk(b'IDAT', zlib.compress(rows, level)) + chunk(b'IEND', b'')
+
+
+def plain_rows(width, height, bytes_per_row, seed):
+    return b''.join(bytes([y % 5]) + bytes((x * 7 + y * seed) % 256 for x in range(bytes_per_row)) for y in range(height))
 
 
 def main():
@@ -143,6 +158,32 @@ def main():
         'long:b=999:' + ','.join('32c%d' % (n % 10) for n in range(50)),
     ]):
         write('ringtone_read', 'text%d' % i, text.encode('utf-8'))
+
+    # picture_load: a first byte (bit 0: the checksums are put right), then
+    # a file. PNGs of each colour type and depth, interlaced, with
+    # transparency and gamma; a screen as paint saves it; damage; a huge header.
+    pictures = {
+        'grey1': png(13, 7, 0, 1, plain_rows(13, 7, 2, 3)),
+        'grey16_trns': png(5, 4, 0, 16, plain_rows(5, 4, 10, 5), extra=chunk(b'tRNS', b'\x01\x02')),
+        'rgb8': png(9, 6, 2, 8, plain_rows(9, 6, 27, 1), extra=chunk(b'gAMA', struct.pack('>I', 45455))),
+        'rgb16_trns': png(4, 3, 2, 16, plain_rows(4, 3, 24, 9), extra=chunk(b'tRNS', b'\0\1\0\2\0\3')),
+        'palette4': png(11, 5, 3, 4, plain_rows(11, 5, 6, 2),
+                        extra=chunk(b'PLTE', bytes(range(30))) + chunk(b'tRNS', b'\x00\x80')),
+        'palette8_interlaced': png(17, 9, 3, 8, plain_rows(17, 9, 17, 4), interlace=1,
+                                   extra=chunk(b'PLTE', bytes(range(0, 255, 3))[:3 * 40])),
+        'grey_alpha8': png(6, 6, 4, 8, plain_rows(6, 6, 12, 7)),
+        'rgba16_interlaced': png(7, 5, 6, 16, plain_rows(7, 5, 56, 3), interlace=1),
+        'paint_area': png(573, 393, 3, 4, b''.join(b'\0' + bytes([0x0F * (y % 17 == 0)]) * 287 for y in range(393)),
+                          extra=chunk(b'PLTE', bytes(48)), level=9),
+        'huge_header': b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 20000, 20000, 8, 2, 0, 0, 0)) +
+                       chunk(b'IDAT', zlib.compress(b'')) + chunk(b'IEND', b''),
+    }
+    for name, data in pictures.items():
+        write('picture_load', name, b'\x01' + data)
+    write('picture_load', 'damaged_crc', b'\x00' + pictures['rgb8'][:40] + b'X' + pictures['rgb8'][41:])
+    write('picture_load', 'cut_short', b'\x01' + pictures['rgb8'][:-30])
+    write('picture_load', 'not_png', b'\x00GIF89a')
+
 
 if __name__ == '__main__':
     main()

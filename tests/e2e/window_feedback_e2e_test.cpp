@@ -31,22 +31,6 @@ class Observer {
   Observer& operator=(const Observer&) = delete;
   bool ok() const { return d_ != nullptr; }
 
-  // The window's title as the window manager shows it (UTF-8).
-  std::string title(unsigned long window) {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(d_, window, XInternAtom(d_, "_NET_WM_NAME", False), 0, 4096, False,
-                           XInternAtom(d_, "UTF8_STRING", False), &type, &format, &items, &after, &data) == Success &&
-        data) {
-      text.assign(reinterpret_cast<char*>(data), items);
-    }
-    if (data) XFree(data);
-    return text;
-  }
-
 #ifdef KT_HAVE_XFIXES
   // Whether the cursor at the pointer has a pixel that is not transparent.
   bool pointerVisible() {
@@ -62,6 +46,8 @@ class Observer {
  private:
   Display* d_;
 };
+
+const std::string kPaintTitle = "paint \u2014 DIBUJO01.PNG";
 
 struct PictureCase {
   const char* name;
@@ -96,9 +82,8 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
   ASSERT_NO_FATAL_FAILURE(type("x"));
   ASSERT_NO_FATAL_FAILURE(expectPicture(menu, "the menu"));
   if (c.folderGone) fs::remove_all(work);
-  Observer observer(x_.display());
-  ASSERT_TRUE(observer.ok());
-  ASSERT_EQ(observer.title(window_), "paint");
+  // paint started without a picture names the one its first save makes.
+  ASSERT_EQ(x_.title(window_), kPaintTitle);
   ASSERT_NO_FATAL_FAILURE(type(c.key));
 
   std::string rule = c.titleRule;
@@ -107,7 +92,7 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
   const std::regex want(rule);
   std::string title;
   std::smatch match;
-  EXPECT_TRUE(pollUntil([&] { return std::regex_match(title = observer.title(window_), match, want); }, 10s))
+  EXPECT_TRUE(pollUntil([&] { return std::regex_match(title = x_.title(window_), match, want); }, 10s))
       << "title: \"" << title << "\", expected to match " << rule;
   if (c.savedUnder) {
     ASSERT_GE(match.size(), 2u);
@@ -117,7 +102,7 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
     EXPECT_EQ(compareScreens(saved, menu).first, "") << "the saved picture is not the screen";
   }
   // The message goes after a few seconds; the key reached no program.
-  EXPECT_TRUE(pollUntil([&] { return observer.title(window_) == "paint"; }, 15s)) << observer.title(window_);
+  EXPECT_TRUE(pollUntil([&] { return x_.title(window_) == kPaintTitle; }, 15s)) << x_.title(window_);
   expectPicture(menu, "the menu after the key");
   ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
   EXPECT_EQ(exitStatus(paint), 0);
@@ -125,17 +110,66 @@ TEST_P(PictureKeys, SayInTheTitleWhereThePictureWent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paint, PictureKeys,
-    testing::Values(
-        PictureCase{"PrintScreenHere", "Print", false, nullptr, false, "paint \u2014 picture saved: NAME", ""},
-        PictureCase{"F12Here", "F12", false, nullptr, false, "paint \u2014 picture saved: NAME", ""},
-        PictureCase{"FolderGoneToPictures", "Print", true, nullptr, false,
-                    "paint \u2014 picture saved in HOME/Pictures \\(No such file or directory here\\): NAME",
-                    "Pictures"},
-        PictureCase{"FolderGoneToTheUsersPicturesFolder", "F12", true, "Bilder", false,
-                    "paint \u2014 picture saved in HOME/Bilder \\(No such file or directory here\\): NAME", "Bilder"},
-        PictureCase{"NowhereToSave", "Print", true, nullptr, true,
-                    "paint \u2014 picture not saved: No such file or directory", nullptr}),
+    testing::Values(PictureCase{"PrintScreenHere", "Print", false, nullptr, false,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture saved: NAME", ""},
+                    PictureCase{"F12Here", "F12", false, nullptr, false,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture saved: NAME", ""},
+                    PictureCase{"FolderGoneToPictures", "Print", true, nullptr, false,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture saved in HOME/Pictures \\(No such file or "
+                                "directory here\\): NAME",
+                                "Pictures"},
+                    PictureCase{"FolderGoneToTheUsersPicturesFolder", "F12", true, "Bilder", false,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture saved in HOME/Bilder \\(No such file or "
+                                "directory here\\): NAME",
+                                "Bilder"},
+                    PictureCase{"NowhereToSave", "Print", true, nullptr, true,
+                                "paint \u2014 DIBUJO01\\.PNG \u2014 picture not saved: No such file or directory",
+                                nullptr}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// The title names the picture and marks it while it holds unsaved changes;
+// F6, Ctrl+Z and Ctrl+Y reach paint from the window; and the close button
+// with unsaved changes leaves the picture in the recovery folder.
+class DocumentTitle : public WindowTest {};
+
+TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsThem) {
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(
+      launch(paint, "paint", {"PIC.png"}, {{"KT_SEED", "7"}, {"XDG_STATE_HOME", (dir_ / "state").string()}}));
+  const auto titleIs = [&](const std::string& want) {
+    std::string title;
+    EXPECT_TRUE(pollUntil([&] { return (title = x_.title(window_)) == want; }, 10s))
+        << "title \"" << title << "\", expected \"" << want << "\"";
+  };
+  titleIs("paint \u2014 PIC.png");
+  ASSERT_NO_FATAL_FAILURE(type("x F5 Right*10 Esc"));
+  titleIs("paint \u2014 *PIC.png");
+  ASSERT_NO_FATAL_FAILURE(type("F6"));
+  titleIs("paint \u2014 PIC.png");
+  EXPECT_TRUE(pollUntil([&] { return fs::exists(dir_ / "PIC.png"); }, 5s));
+  ASSERT_NO_FATAL_FAILURE(type("ctrl+z"));
+  titleIs("paint \u2014 *PIC.png");
+  ASSERT_NO_FATAL_FAILURE(type("ctrl+y"));
+  titleIs("paint \u2014 PIC.png");
+  // A Print Screen message comes after the name, and goes.
+  ASSERT_NO_FATAL_FAILURE(type("ctrl+z F12"));
+  EXPECT_TRUE(
+      pollUntil([&] { return x_.title(window_).rfind("paint \u2014 *PIC.png \u2014 picture saved: ", 0) == 0; }, 10s))
+      << x_.title(window_);
+  titleIs("paint \u2014 *PIC.png");
+  x_.requestClose(window_);
+  EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
+  const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
+  std::vector<fs::path> kept;
+  if (fs::is_directory(folder))
+    for (const auto& e : fs::directory_iterator(folder)) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u) << errors("paint");
+  EXPECT_EQ(kept[0].filename().string().rfind("paint-", 0), 0u) << kept[0];
+  const kttest::Screen picture = kttest::readPng(kept[0]);
+  ASSERT_TRUE(picture.ok());
+  EXPECT_EQ(picture.at(285, 196), 0) << "the stroke was taken back";
+  EXPECT_NE(errors("paint").find(kept[0].string()), std::string::npos) << errors("paint");
+}
 
 // F12, like Print Screen, never reaches the program: the freehand pen would
 // take it as its first key and draw a thick dot.

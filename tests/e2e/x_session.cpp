@@ -222,11 +222,33 @@ bool XSession::launch(Child& child, const std::string& exe, const std::vector<st
 
 namespace {
 
-Window findNamed(Display* d, Window w, const std::string& name) {
+// A window's title in UTF-8 (_NET_WM_NAME), else its WM_NAME; "" for none.
+std::string titleOf(Display* d, Window w) {
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 4096, False,
+                         XInternAtom(d, "UTF8_STRING", False), &type, &format, &items, &after, &data) == Success &&
+      data)
+    text.assign(reinterpret_cast<char*>(data), items);
+  if (data) XFree(data);
+  if (!text.empty()) return text;
   char* title = nullptr;
   if (XFetchName(d, w, &title) && title) {
-    const bool match = name == title;
+    text = title;
     XFree(title);
+  }
+  return text;
+}
+
+// The program's window: its title is the program's name, alone or followed
+// by the document it has open ("paint — DIBUJO01.PNG").
+Window findNamed(Display* d, Window w, const std::string& name) {
+  const std::string text = titleOf(d, w);
+  if (!text.empty()) {
+    const bool match = text == name || text.rfind(name + " ", 0) == 0;
     XWindowAttributes a;
     if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
   }
@@ -253,6 +275,8 @@ unsigned long XSession::findWindow(const std::string& name, milliseconds timeout
       timeout);
   return found;
 }
+
+std::string XSession::title(unsigned long window) { return titleOf(dpy(x_), window); }
 
 void XSession::focus(unsigned long window) {
   Display* d = dpy(x_);

@@ -96,6 +96,8 @@ class XSession {
     int x = 0, y = 0, width = 0, height = 0;
   };
   Geometry geometry(unsigned long window);
+  // The window's title as the window manager shows it (UTF-8), else its WM_NAME.
+  std::string title(unsigned long window);
   // The window's picture as EGA palette indices (255 for other colours);
   // not ok() when the window can't be read.
   kttest::Screen screenshot(unsigned long window);

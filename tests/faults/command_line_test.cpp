@@ -127,19 +127,31 @@ TEST_P(BadNamePart, TuneditSavesUnderTheBuiltNameOnly) {
   tunedittest::expectNoteFields(loaded, 1, 10, 20);
 }
 
-TEST_P(BadNamePart, PaintTakesNoArguments) {
+// paint takes its first argument as a picture's file name, as it stands. A
+// name of no file starts a new picture under it, and leaving at once writes
+// nothing; a name that can't be a file's is refused with one line.
+TEST_P(BadNamePart, PaintTakesItAsAPictureName) {
   const NamePart& c = GetParam();
   Layout l;
+  for (const auto& d : c.directories) fs::create_directories(l.work / d);
   kttest::RunOptions o;
   o.args = {c.argument, c.argument};
   o.cwd = l.work;
   o.env["KT_KEYS"] = "F4 Left Esc";
   o.env["KT_SEED"] = "3";
   const auto r = kttest::run("paint", o);
-  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(filesUnder(l.top.path()), (std::map<std::string, std::string>{{"work", "not a regular file"}}));
+  if (c.argument.size() > 255) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "paint: " + c.argument + ": File name too long\n");
+  } else {
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+  std::map<std::string, std::string> want{{"work", "not a regular file"}};
+  for (const auto& d : c.directories)
+    for (fs::path p = d; !p.empty(); p = p.parent_path()) want["work/" + p.string()] = "not a regular file";
+  EXPECT_EQ(filesUnder(l.top.path()), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadNamePart, testing::ValuesIn(nameParts()),

@@ -9,6 +9,24 @@ namespace painttest {
 
 Shot runPaint(const std::string& keys, const std::string& seed) {
   kttest::TempDir dir;
+  PaintRun how;
+  how.dir = dir.path();
+  how.seed = seed;
+  return runPaint(keys, how);
+}
+
+kttest::Screen areaOf(const kttest::Screen& s) {
+  kttest::Screen a;
+  a.width = 573;
+  a.height = 393;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) a.pixels.push_back(static_cast<uint8_t>(s.at(kAreaLeft + x, kAreaTop + y)));
+  return a;
+}
+
+Shot runPaint(const std::string& keys, const PaintRun& how) {
+  kttest::TempDir snaps;
+  const std::filesystem::path& dir = snaps.path();
   std::istringstream in(keys);
   std::string script, token;
   std::vector<std::string> shots;
@@ -20,9 +38,11 @@ Shot runPaint(const std::string& keys, const std::string& seed) {
     script += token + " ";
   }
   kttest::RunOptions o;
-  o.env["KT_SEED"] = seed;
+  o.env = how.env;
+  o.env["KT_SEED"] = how.seed;
   o.env["KT_KEYS"] = script;
-  o.cwd = dir.path();
+  o.args = how.args;
+  o.cwd = how.dir;
   Shot r;
   r.run = kttest::run(kttest::programPath("paint").string(), o);
   for (const std::string& path : shots) {

@@ -1,6 +1,8 @@
 // Runs the drawing editor headless from a key script and reads back what it
 // showed, with a few pixel helpers in the editor's own coordinates.
 #pragma once
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,20 @@ struct Shot {
 // Runs paint with KT_SEED=seed. Every "SNAP" token of the script becomes a
 // snap: into a temporary file of its own.
 Shot runPaint(const std::string& keys, const std::string& seed = "7");
+
+// The same in a folder of the test's own (it stays, with what paint wrote
+// there), with arguments and settings.
+struct PaintRun {
+  std::filesystem::path dir;  // the working directory
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;
+  std::string seed = "7";
+};
+Shot runPaint(const std::string& keys, const PaintRun& how);
+
+// The drawing area of a screen (573 x 393 from screen point (66, 1)), as a
+// saved picture has it.
+kttest::Screen areaOf(const kttest::Screen& s);
 
 // Whether the cells of text drawn with the 8x8 font at (x, y) show exactly
 // its glyphs in colour fg over bg. Cells beyond the text up to width pixels

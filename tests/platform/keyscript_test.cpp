@@ -28,6 +28,7 @@ TEST(KeyScript, TokensGiveTheirBytes) {
       {"Ctrl+F4 Alt+F2 Shift+F1 ctrl+left CTRL+PGUP", ext(97) + ext(105) + ext(84) + ext(115) + ext(132)},
       {"Alt+X Alt+q Alt+1 Alt+0 Shift+Tab", ext(45) + ext(16) + ext(120) + ext(129) + ext(15)},
       {"Ctrl+A Ctrl+z", "\x01\x1a"},
+      {"Ctrl+Z Ctrl+Y F6 @", std::string("\x1a\x19") + ext(64) + "@"},  // paint's undo, redo and save
       {"q Q ; ? * # \"", "qQ;?*#\""},
       {"\"ab c\" \"\xc3\xb3\xc3\xb1\"", std::string("ab c") + "\xa2\xa4"},
       {"\xc3\xa1", "\xa0"},

@@ -27,7 +27,9 @@ const std::vector<storm::KeyWeight> kPaintMix = {
     {{ext(kt::key::kF1), ext(kt::key::kF2), ext(kt::key::kF3), ext(kt::key::kF4), ext(kt::key::kF5)}, 120},  // F1..F5
     {{";", "<", "=", ">", "?"}, 20},  // the same codes as characters
     {{"H", "K", "P", "M", "G", "I", "O", "Q", "R", "S"}, 20},
-    {{"\x1b"}, 50},  // Escape closes a selector or a tool
+    {{"\x1b"}, 50},            // Escape closes a selector or a tool
+    {{"\x1a", "\x19"}, 30},    // Ctrl+Z and Ctrl+Y: undo and redo
+    {{ext(kt::key::kF6)}, 3},  // save
     {{storm::kAnyOrdinary}, 30},
     {{storm::kAnyExtended}, 20},
 };

@@ -5,6 +5,7 @@
 
 #include "platform/backends/sdl/window_scale.h"
 #include "platform/backends/sdl/window_state.h"
+#include "platform/backends/sdl/window_title.h"
 #include "platform/backends/shared/dirty_band.h"
 #include "support/run_program.h"
 
@@ -13,6 +14,19 @@ namespace {
 struct FitCase {
   int usableW, usableH, scale;
 };
+
+// The title: the program alone until it names a document (tuneplay never
+// does), then the document, marked while it holds unsaved changes.
+TEST(WindowRules, TheTitleNamesTheDocumentAndMarksUnsavedChanges) {
+  kt::WindowTitle title("paint");
+  EXPECT_EQ(title.plain(), "paint");
+  title.setDocument(nullptr, "DIBUJO01.PNG", false);
+  EXPECT_EQ(title.plain(), "paint \u2014 DIBUJO01.PNG");
+  title.setDocument(nullptr, "DIBUJO01.PNG", true);
+  EXPECT_EQ(title.plain(), "paint \u2014 *DIBUJO01.PNG");
+  title.setDocument(nullptr, "", false);
+  EXPECT_EQ(title.plain(), "paint");
+}
 
 TEST(WindowRules, OpensAtTheLargestScaleThatFitsWithItsFrame) {
   const FitCase cases[] = {

@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,6 +80,10 @@ class BrowserBackend final : public Backend {
 BrowserBackend* g_browser = nullptr;
 
 BrowserBackend::BrowserBackend() {
+  // Emscripten's C library starts with a umask of 0777, which makes every
+  // new file unreadable, to the program itself after a reload as well: the
+  // usual one of a desktop.
+  ::umask(022);
   // The keyboard belongs to the page from the start: a program without
   // graphics reads keys as well.
   emscripten_set_keydown_callback("#screen", this, false, onKeyDown);

@@ -68,6 +68,7 @@ class WindowBackend final : public Backend {
   void wait(uint16_t ms, const std::vector<int16_t>& samples) override;
   void shutdown() override;
   bool playsSound() const override { return audio_.wanted(); }
+  void documentChanged(const std::string& name, bool unsaved) override { title_.setDocument(window_, name, unsaved); }
 
  private:
   // Frames of the display: presents happen at most once in each.
@@ -179,6 +180,7 @@ bool WindowBackend::openScreen(std::string& error) {
   presenter_.setSharp(settings().sharpScaling);
   pointerShown_ = true;
   title_.forget();
+  title_.refresh(window_);  // a document named before the window opened
   if (settings().windowScale == 0 && remembered_.fullScreen) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     showPointer(false);

@@ -25,16 +25,30 @@ void setTitle(SDL_Window* window, const std::string& title) {
 
 }  // namespace
 
+std::string WindowTitle::plain() const {
+  if (document_.empty()) return name_;
+  return name_ + " \u2014 " + (unsaved_ ? "*" : "") + document_;
+}
+
 void WindowTitle::show(SDL_Window* window, const std::string& message) {
   if (!window) return;
-  setTitle(window, name_ + " \u2014 " + message);
+  message_ = message;
+  setTitle(window, plain() + " \u2014 " + message);
   until_ = monotonicNs() + kMessageNs;
+}
+
+void WindowTitle::setDocument(SDL_Window* window, const std::string& document, bool unsaved) {
+  document_ = document;
+  unsaved_ = unsaved;
+  if (!window) return;
+  // A message being shown stays for the rest of its time.
+  setTitle(window, until_ >= 0 ? plain() + " \u2014 " + message_ : plain());
 }
 
 void WindowTitle::restoreIfDue(SDL_Window* window, int64_t now) {
   if (until_ < 0 || now < until_) return;
   until_ = -1;
-  if (window) setTitle(window, name_);
+  if (window) setTitle(window, plain());
 }
 
 }  // namespace kt

@@ -2,7 +2,9 @@
 // framebuffer record, free of any window, so they can be tested on their own.
 // Coordinates given to the drawing functions are relative to the viewport.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace raster {
@@ -45,6 +47,17 @@ void bar3D(State& s, int left, int top, int right, int bottom, int depth, bool t
 void putPixel(State& s, int x, int y, int color);               // uses color & 15
 int getPixel(const State& s, int x, int y);                     // 0..15; 0 outside the screen
 void outTextXY(State& s, int x, int y, std::string_view text);  // code page 437 bytes
+
+// Copies of a rectangle (viewport coordinates, corners in either order): the
+// bitmap format is bgi.h's (a 4-byte header, width and height as 16-bit
+// little-endian numbers, then rows of pixels two to a byte, high four bits
+// first, each row on whole bytes). getImage reads pixels outside the screen
+// as 0; putImage writes through the clipping rectangle, combining each pixel
+// by op (bgi::CopyPut .. bgi::NotPut). A bitmap too small for its header, or
+// a bad op, is refused with result grError and nothing read or written.
+size_t imageSize(int left, int top, int right, int bottom);
+void getImage(State& s, int left, int top, int right, int bottom, std::span<uint8_t> bitmap);
+void putImage(State& s, int left, int top, std::span<const uint8_t> bitmap, int op);
 
 // The 8x8 glyph of a code page 437 byte: row 0 is the top, bit 7 the leftmost pixel.
 const uint8_t* glyph(uint8_t code);

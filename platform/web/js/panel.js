@@ -1,10 +1,12 @@
 // The files panel: the melodies in this browser, each to download, delete
-// or share as a link; melodies brought in from the disk; and the printout.
+// or share as a link; paint's pictures, each to open, download or delete;
+// melodies and pictures brought in from the disk; and the printout.
 import {CONVERTIBLE, exportMelody, importMelody} from './conversions.js';
 import {$, download} from './dom.js';
 import {MELODY_FILE, MELODY_UPLOAD, fileExists, fileStat, filesReady, listFiles, readFile, removeFile, writeFile}
   from './files.js';
 import {melodyLink} from './link.js';
+import {PICTURE_FILE, isPng, pictureLink, pictureName} from './pictures.js';
 import {printout, setUpPrintout, showPrintout} from './printout.js';
 import {focusScreen} from './screen.js';
 import {MELODY_PREFIX, MELODY_SUFFIX, RECORD_SIZE} from './shared.js';
@@ -26,8 +28,9 @@ function button(text, action) {
 export function refreshPanel() {
   if (!filesReady()) return;
   const melodies = listFiles().filter((n) => MELODY_FILE.test(n));
+  const pictures = listFiles().filter((n) => PICTURE_FILE.test(n));
   const printed = printout();
-  const signature = melodies.map((n) => n + ':' + fileStat(n).mtime).join() +
+  const signature = melodies.concat(pictures).map((n) => n + ':' + fileStat(n).mtime).join() +
     '|' + (printed ? printed.length : -1);
   if (signature === shownFiles) return;
   shownFiles = signature;
@@ -40,10 +43,7 @@ export function refreshPanel() {
     li.appendChild(label);
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'application/octet-stream')));
     for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi']]) li.appendChild(button(text, () => exportFile(name, format)));
-    li.appendChild(button('Borrar', () => {
-      if (!confirm('¿Borrar ' + name + ' de este navegador?')) return;
-      removeFile(name).then(refreshPanel, (e) => notice('No se pudo borrar: ' + e));
-    }));
+    li.appendChild(deleteButton(name));
     const link = document.createElement('a');
     link.textContent = 'Enlace';
     link.href = melodyLink(name, readFile(name));
@@ -52,6 +52,7 @@ export function refreshPanel() {
     list.appendChild(li);
   }
   $('no-files').hidden = melodies.length > 0;
+  showPictures(pictures);
   showPrintout(printed);
 }
 
@@ -79,6 +80,47 @@ function takeConversion(f, tell) {
   }).catch((e) => tell(f.name + ': no se pudo convertir: ' + e));
 }
 
+function deleteButton(name) {
+  return button('Borrar', () => {
+    if (!confirm('¿Borrar ' + name + ' de este navegador?')) return;
+    removeFile(name).then(refreshPanel, (e) => notice('No se pudo borrar: ' + e));
+  });
+}
+
+function showPictures(pictures) {
+  const list = $('pictures');
+  list.textContent = '';
+  for (const name of pictures) {
+    const li = document.createElement('li');
+    const label = document.createElement('span');
+    label.textContent = name + ' (' + Math.ceil(fileStat(name).size / 1024) + ' KB)';
+    li.appendChild(label);
+    const open = document.createElement('a');
+    open.textContent = 'Abrir';
+    open.href = pictureLink(name);
+    open.title = 'Abrir el dibujo en paint';
+    li.appendChild(open);
+    li.appendChild(button('Descargar', () => download(name, readFile(name), 'image/png')));
+    li.appendChild(deleteButton(name));
+    list.appendChild(li);
+  }
+  $('no-pictures').hidden = pictures.length > 0;
+}
+
+// A PNG from the disk, stored under its name (blanks made "_") as it is.
+function takePicture(f, tell) {
+  const name = pictureName(f.name);
+  f.arrayBuffer().then((buf) => {
+    const bytes = new Uint8Array(buf);
+    if (!isPng(bytes)) {
+      tell(f.name + ': no es un dibujo PNG.');
+      return;
+    }
+    if (fileExists(name) && !confirm('¿Cambiar ' + name + ' por el fichero de tu disco?')) return;
+    storeFile(name, bytes).then(() => tell(name + ' guardado.'), (e) => tell(name + ': no se pudo guardar: ' + e));
+  });
+}
+
 // Stores melodies from the user's disk under their own names; says in one
 // notice what became of each.
 function takeUploads(fileList) {
@@ -90,9 +132,13 @@ function takeUploads(fileList) {
       takeConversion(f, tell);
       continue;
     }
+    if (PICTURE_FILE.test(f.name)) {
+      takePicture(f, tell);
+      continue;
+    }
     if (!MELODY_UPLOAD.test(f.name)) {
       tell(f.name + ': sólo se guardan melodías ' + MELODY_PREFIX + '*' + MELODY_SUFFIX +
-        ', ficheros MIDI (.mid) y tonos de teléfono (.txt, .rtttl).');
+        ', ficheros MIDI (.mid), tonos de teléfono (.txt, .rtttl) y dibujos PNG.');
       continue;
     }
     f.arrayBuffer().then((buf) => {

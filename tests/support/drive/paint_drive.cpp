@@ -43,6 +43,20 @@ std::string paintBroken(const paint::PaintState& s) {
   if (s.pixelUnderCursor > 15) return "pixelUnderCursor " + std::to_string(s.pixelUnderCursor);
   if (s.statusText.size() > paint::kMaxText)
     return "statusText of " + std::to_string(s.statusText.size()) + " characters";
+  // The undo steps: a position among them, their bytes counted, the limits kept.
+  const paint::UndoStore& u = s.undo;
+  if (u.position > u.steps.size()) return "undo position " + std::to_string(u.position) + " past the steps";
+  if (u.savedAt < -1 || u.savedAt > static_cast<std::ptrdiff_t>(u.steps.size()))
+    return "saved position " + std::to_string(u.savedAt);
+  size_t bytes = 0;
+  for (const paint::UndoStep& step : u.steps) {
+    bytes += step.change.size();
+    if (step.change.size() < 5) return "an undo step without pixels";
+  }
+  if (bytes != u.bytes) return "undo bytes counted " + std::to_string(u.bytes) + ", held " + std::to_string(bytes);
+  if (u.steps.size() > paint::kKeptSteps && u.bytes > paint::kStepBytes + (size_t{120} << 10))
+    return "undo steps over their limits: " + std::to_string(u.steps.size()) + " of " + std::to_string(u.bytes) +
+           " bytes";
   return "";
 }
 

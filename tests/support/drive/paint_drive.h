@@ -10,7 +10,8 @@
 namespace drive {
 
 // "" or what is wrong with the record: the selections within their panels,
-// the cursor within the drawing area, the status text within 255 characters.
+// the cursor within the drawing area, the status text within 255 characters,
+// the undo steps within their limits and counted right.
 std::string paintBroken(const paint::PaintState& s);
 
 // Runs paint on a fresh record from feed.next until the program ends or the

@@ -1,0 +1,135 @@
+#include "platform/png_check.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace kt {
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t big32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+         p[3];
+}
+unsigned big16(const uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
+
+bool isLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool depthFits(int colourType, int depth) {
+  switch (colourType) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
+  }
+}
+
+PngCheck damaged(const std::string& why) { return {PngVerdict::kDamaged, why, {}}; }
+
+}  // namespace
+
+uint32_t pngCrc(std::span<const uint8_t> bytes, uint32_t crc) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  uint32_t c = crc ^ 0xFFFFFFFFu;
+  for (uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+PngCheck checkPng(std::span<const uint8_t> file) {
+  if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin()))
+    return {PngVerdict::kNotPng, "not a PNG file", {}};
+  PngHeader h;
+  bool sawHeader = false, sawTransparency = false, sawEnd = false;
+  int idat = 0;  // 0 none yet, 1 in the run of IDAT chunks, 2 after it
+  uint8_t zlibHead[2] = {};
+  size_t zlibHeadBytes = 0;
+  size_t at = 8;
+  while (!sawEnd) {
+    if (file.size() - at < 12) return damaged("it ends before its last chunk");
+    const uint32_t length = big32(&file[at]);
+    const uint8_t* type = &file[at + 4];
+    const std::string name(reinterpret_cast<const char*>(type), 4);
+    if (!isLetter(type[0]) || !isLetter(type[1]) || !isLetter(type[2]) || !isLetter(type[3]))
+      return damaged("a chunk's name is not four letters");
+    if (length > 0x7FFFFFFFu || file.size() - at - 12 < length) return damaged("chunk " + name + " runs past the end");
+    const std::span<const uint8_t> data = file.subspan(at + 8, length);
+    if (pngCrc(file.subspan(at + 4, length + 4)) != big32(&file[at + 8 + length]))
+      return damaged("chunk " + name + " fails its checksum");
+    at += 12 + length;
+
+    if (!sawHeader && name != "IHDR") return damaged("it does not begin with its header");
+    if (idat == 1 && name != "IDAT") idat = 2;
+    if (name == "IHDR") {
+      if (sawHeader) return damaged("it has two headers");
+      sawHeader = true;
+      if (length != 13) return damaged("its header is not 13 bytes");
+      h.width = big32(&data[0]);
+      h.height = big32(&data[4]);
+      h.bitDepth = data[8];
+      h.colourType = data[9];
+      if (h.width == 0 || h.height == 0 || h.width > 0x7FFFFFFF || h.height > 0x7FFFFFFF)
+        return damaged("its size is " + std::to_string(h.width) + " x " + std::to_string(h.height));
+      if (!depthFits(h.colourType, h.bitDepth)) return damaged("its colour type and bit depth don't go together");
+      if (data[10] != 0 || data[11] != 0 || data[12] > 1) return damaged("its header names an unknown method");
+      h.interlaced = data[12] == 1;
+      // Refused before anything more is read of it.
+      if (h.width * h.height > kMaxPicturePixels)
+        return {PngVerdict::kTooLarge,
+                "it is " + std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels", h};
+    } else if (name == "PLTE") {
+      if (h.paletteEntries > 0) return damaged("it has two palettes");
+      if (idat != 0) return damaged("its palette comes after the pixels");
+      if (length == 0 || length % 3 != 0 || length > 256 * 3) return damaged("its palette is not 1 to 256 colours");
+      h.paletteEntries = static_cast<int>(length / 3);
+      if (h.colourType == 3 && h.paletteEntries > (1 << h.bitDepth)) return damaged("its palette has too many colours");
+    } else if (name == "tRNS") {
+      if (sawTransparency) return damaged("it has two transparency chunks");
+      sawTransparency = true;
+      if (idat != 0) return damaged("its transparency comes after the pixels");
+      const unsigned top = 1u << h.bitDepth;
+      if (h.colourType == 3) {
+        if (h.paletteEntries == 0) return damaged("its transparency comes before its palette");
+        if (length == 0 || length > static_cast<uint32_t>(h.paletteEntries))
+          return damaged("its transparency does not fit its palette");
+      } else if (h.colourType == 0) {
+        if (length != 2 || big16(&data[0]) >= top) return damaged("its transparent grey is not one grey");
+      } else if (h.colourType == 2) {
+        if (length != 6 || big16(&data[0]) >= top || big16(&data[2]) >= top || big16(&data[4]) >= top)
+          return damaged("its transparent colour is not one colour");
+      } else {
+        return damaged("it has transparency and an alpha channel both");
+      }
+    } else if (name == "IDAT") {
+      if (idat == 2) return damaged("its pixels are not in one run of chunks");
+      if (h.colourType == 3 && h.paletteEntries == 0) return damaged("it has no palette");
+      idat = 1;
+      for (size_t i = 0; i < data.size() && zlibHeadBytes < 2; ++i) zlibHead[zlibHeadBytes++] = data[i];
+    } else if (name == "IEND") {
+      if (idat == 0) return damaged("it has no pixels");
+      sawEnd = true;
+    } else if (type[0] >= 'A' && type[0] <= 'Z') {
+      // A chunk that a decoder must understand, of a kind neither knows.
+      return damaged("it has a chunk " + name + " that paint does not know");
+    }
+  }
+  if (zlibHeadBytes < 2) return damaged("its pixels are cut short");
+  const unsigned cmf = zlibHead[0], flg = zlibHead[1];
+  if ((cmf & 15) != 8 || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20) != 0)
+    return damaged("its pixels are not compressed as PNG sets");
+  return {PngVerdict::kGood, "", h};
+}
+
+}  // namespace kt
