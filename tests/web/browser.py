@@ -36,7 +36,7 @@ class DevToolsError(RuntimeError):
 
 
 class Browser:
-    def __init__(self, width=1024, height=768, timeout=30):
+    def __init__(self, width=1024, height=768, timeout=30, autoplay=True):
         binary = find_binary()
         if binary is None:
             raise DevToolsError("no headless Chromium binary in " + ", ".join(BINARY_CANDIDATES))
@@ -46,10 +46,11 @@ class Browser:
         args = [
             binary, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--autoplay-policy=no-user-gesture-required",
             "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
             "--window-size=%d,%d" % (width, height),
         ]
+        if autoplay:  # else the browser's own rule: no sound before a gesture
+            args.append("--autoplay-policy=no-user-gesture-required")
         if os.geteuid() == 0:
             args.append("--no-sandbox")
         args.append("about:blank")

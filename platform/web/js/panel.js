@@ -3,10 +3,12 @@
 import {$, download} from './dom.js';
 import {MELODY_FILE, MELODY_UPLOAD, fileExists, fileStat, filesReady, listFiles, readFile, removeFile, writeFile}
   from './files.js';
-import {melodyLink} from './link.js';
+import {melodyFits, melodyLink} from './link.js';
+import {fail, storageReason} from './messages.js';
 import {printout, setUpPrintout, showPrintout} from './printout.js';
+import {showRecovered} from './recovered.js';
 import {focusScreen} from './screen.js';
-import {MELODY_PREFIX, MELODY_SUFFIX, RECORD_SIZE} from './shared.js';
+import {MELODY_PREFIX, MELODY_SUFFIX, NOTE_SLOTS, RECORD_SIZE} from './shared.js';
 import {notice} from './status.js';
 
 let shownFiles = '';
@@ -24,6 +26,7 @@ function button(text, action) {
 
 export function refreshPanel() {
   if (!filesReady()) return;
+  showRecovered();
   const melodies = listFiles().filter((n) => MELODY_FILE.test(n));
   const printed = printout();
   const signature = melodies.map((n) => n + ':' + fileStat(n).mtime).join() +
@@ -40,13 +43,17 @@ export function refreshPanel() {
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'application/octet-stream')));
     li.appendChild(button('Borrar', () => {
       if (!confirm('¿Borrar ' + name + ' de este navegador?')) return;
-      removeFile(name).then(refreshPanel, (e) => notice('No se pudo borrar: ' + e));
+      removeFile(name).then(refreshPanel, (e) => fail('No se puede borrar ' + name + ': ' + storageReason(e) + '.', e));
     }));
-    const link = document.createElement('a');
-    link.textContent = 'Enlace';
-    link.href = melodyLink(name, readFile(name));
-    link.title = 'Un enlace que lleva esta melodía';
-    li.appendChild(link);
+    // A link only for a melody the editor takes whole.
+    const bytes = readFile(name);
+    if (melodyFits(bytes)) {
+      const link = document.createElement('a');
+      link.textContent = 'Enlace';
+      link.href = melodyLink(name, bytes);
+      link.title = 'Un enlace que lleva esta melodía';
+      li.appendChild(link);
+    }
     list.appendChild(li);
   }
   $('no-files').hidden = melodies.length > 0;
@@ -65,14 +72,21 @@ function takeUploads(fileList) {
     }
     f.arrayBuffer().then((buf) => {
       const bytes = new Uint8Array(buf);
+      if (!melodyFits(bytes)) {
+        tell(f.name + ': no se guarda, tiene ' + Math.floor(bytes.length / RECORD_SIZE) + ' notas y una melodía tiene ' +
+          NOTE_SLOTS + ' como mucho.');
+        return;
+      }
       if (bytes.length % RECORD_SIZE !== 0) {
         tell(f.name + ': no es una melodía (' + bytes.length + ' bytes no son registros de ' + RECORD_SIZE +
           ' bytes).');
         return;
       }
       if (fileExists(f.name) && !confirm('¿Cambiar ' + f.name + ' por el fichero de tu disco?')) return;
-      storeFile(f.name, bytes).then(() => tell(f.name + ' guardado.'),
-        (e) => tell(f.name + ': no se pudo guardar: ' + e));
+      storeFile(f.name, bytes).then(() => tell(f.name + ' guardado.'), (e) => {
+        console.error('ktsuite: ' + f.name, e);
+        tell('No se puede guardar ' + f.name + ': ' + storageReason(e) + '.');
+      });
     });
   }
 }

@@ -1,0 +1,51 @@
+// The panel's list of recovery files ("Recuperadas"): what a program kept
+// of unsaved work when it ended. Each can be opened (a copy goes among the
+// melodies, and the editor opens it), downloaded or deleted.
+import {$, download} from './dom.js';
+import {MELODY_FILE, RECOVERED, persist, readFile, recoveredFiles, removeFile, storeMelodyBeside} from './files.js';
+import {fail, storageReason} from './messages.js';
+import {focusScreen} from './screen.js';
+import {RECORD_SIZE} from './shared.js';
+
+let shown = '';
+
+function button(text, action) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.textContent = text;
+  b.addEventListener('click', () => { action(); focusScreen(); });
+  return b;
+}
+
+function open(name) {
+  const found = MELODY_FILE.exec(name);
+  const part = storeMelodyBeside({name: found ? found[1] : 'RECUPERADA', bytes: readFile(RECOVERED + '/' + name)});
+  persist().then(() => { location.href = '?app=tunedit&args=' + encodeURIComponent(part); },
+    (e) => fail('No se puede abrir ' + name + ': ' + storageReason(e) + '.', e));
+}
+
+function remove(name) {
+  if (!confirm('¿Borrar ' + name + ' de este navegador?')) return;
+  removeFile(RECOVERED + '/' + name).then(showRecovered,
+    (e) => fail('No se puede borrar ' + name + ': ' + storageReason(e) + '.', e));
+}
+
+export function showRecovered() {
+  const names = recoveredFiles();
+  const signature = names.join('/');
+  if (signature === shown) return;
+  shown = signature;
+  const list = $('recovered-files');
+  list.textContent = '';
+  for (const name of names) {
+    const bytes = readFile(RECOVERED + '/' + name);
+    const li = document.createElement('li');
+    const label = document.createElement('span');
+    label.textContent = name + ' (' + Math.floor(bytes.length / RECORD_SIZE) + ' notas)';
+    li.append(label, button('Abrir', () => open(name)),
+      button('Descargar', () => download(name, readFile(RECOVERED + '/' + name), 'application/octet-stream')),
+      button('Borrar', () => remove(name)));
+    list.appendChild(li);
+  }
+  $('recovered').hidden = names.length === 0;
+}
