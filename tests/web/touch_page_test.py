@@ -162,6 +162,25 @@ class TouchPage(unittest.TestCase):
                         self.assertTrue(kl >= 0 and kt >= 0 and kr <= w + 0.5 and kb <= h + 0.5, name + " is cut")
                         self.assertFalse(kl < r and kr > l and kt < b and kb > t, name + " lies over the canvas")
 
+    def test_the_help_opens_over_the_keys(self):
+        self.web.emulate("portrait")
+        self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
+        self.web.touch("[data-page=help]")
+        got = self.web.page.evaluate("""(() => {
+            const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+                                  return [r.left, r.top, r.right, r.bottom].map(Math.round); };
+            const c = document.getElementById('screen').getBoundingClientRect();
+            return {help: box('help'), pad: box('pad'), hidden: document.getElementById('help').hidden,
+                    canvas: document.elementFromPoint(c.left + c.width / 2, c.top + c.height / 2).id,
+                    title: document.getElementById('help-title').textContent};
+        })()""")
+        self.assertFalse(got["hidden"])
+        self.assertEqual(got["help"], got["pad"], "the help is not over the keys")
+        self.assertEqual(got["canvas"], "screen", "the help covers the canvas")
+        self.assertEqual(got["title"], "Ayuda: tunedit")
+        self.web.touch("#help-close")
+        self.assertTrue(self.web.page.evaluate("document.getElementById('help').hidden"))
+
     def test_a_physical_key_hides_the_keys_until_the_next_touch(self):
         self.web.emulate("portrait")
         self.assertEqual(self.web.open(web_case.query("keyprobe")), "running")

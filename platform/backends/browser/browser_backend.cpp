@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +83,10 @@ class BrowserBackend final : public Backend {
 BrowserBackend* g_browser = nullptr;
 
 BrowserBackend::BrowserBackend() {
+  // Emscripten starts with a umask of 0777: every file the programs made
+  // (a new melody, a recovery file) had no permission at all, and could be
+  // neither opened again nor read by the page.
+  ::umask(022);
   // The keyboard belongs to the page from the start: a program without
   // graphics reads keys as well.
   emscripten_set_keydown_callback("#screen", this, false, onKeyDown);
