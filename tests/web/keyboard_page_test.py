@@ -49,11 +49,11 @@ class KeyboardPage(unittest.TestCase):
     def test_tab_leaves_the_canvas_and_shift_tab_comes_back(self):
         self.assertEqual(self.web.open(web_case.query("keyprobe")), "running")
         self.assertEqual(self.focused(), "screen")
-        ring = "getComputedStyle(document.getElementById('screen')).outlineStyle"
-        self.assertNotEqual(self.web.page.evaluate(ring), "none", "no focus ring on the canvas")
+        ring = "getComputedStyle(document.getElementById('frame')).borderTopColor"
+        self.assertEqual(self.web.page.evaluate(ring), "rgb(85, 255, 255)", "no focus ring round the canvas")
         self.web.type(["Tab"])
         self.assertNotIn(self.focused(), ("screen", "BODY"), "Tab left the focus on the canvas")
-        self.assertEqual(self.web.page.evaluate(ring), "none", "the ring stays without the focus")
+        self.assertEqual(self.web.page.evaluate(ring), "rgba(0, 0, 0, 0)", "the ring stays without the focus")
         self.web.type(["Shift+Tab"])
         self.assertEqual(self.focused(), "screen")
         self.web.type(["q"])

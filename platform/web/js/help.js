@@ -125,8 +125,8 @@ export function setUpHelp(app) {
   watch.observe($('pad'));
   if (!app) {
     window.addEventListener('keydown', (e) => {
-      if (e.key !== 'F1') return;
-      e.preventDefault();  // the browser's own help
+      if (e.key !== 'F1' && !(e.key === 'Escape' && !$('help').hidden)) return;
+      e.preventDefault();  // F1: the browser's own help
       toggleHelp();
     });
   }

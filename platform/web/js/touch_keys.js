@@ -82,7 +82,9 @@ export function setUpTouchKeys(app, pageButtons) {
     }
   }
   document.body.style.setProperty('--rows', String(Math.ceil(count / 4)));
+  // No long-press menu over the keys, nor over the canvas while they show.
   keys.addEventListener('contextmenu', (e) => e.preventDefault());
+  $('stage').addEventListener('contextmenu', (e) => { if (keysShown()) e.preventDefault(); });
   $('keys-toggle').addEventListener('click', toggleKeys);
   // Keys for the program, not those that work the page's own controls.
   window.addEventListener('keydown', (e) => {
