@@ -22,8 +22,6 @@ SOURCE_DIR = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "web"))
 sys.path.insert(0, HERE)
 
-import browser  # noqa: E402
-import site_server  # noqa: E402
 import web_case  # noqa: E402
 import web_figures  # noqa: E402
 

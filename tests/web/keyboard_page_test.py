@@ -2,7 +2,6 @@
 the Ctrl and Alt combinations no program uses are the browser's while those
 the program uses stay with it, a key typed after a click beside the canvas
 reaches the program, and leaving a page with unsaved edits asks first."""
-import json
 import unittest
 
 import keys

@@ -34,10 +34,6 @@ STORAGE_ANSWERS = """(() => {
 })();"""
 
 
-def demo_bytes():
-    with open(os.path.join(web_case.SOURCE_DIR, "examples", DEMO), "rb") as f:
-        return f.read()
-
 
 class StoredPage(unittest.TestCase):
     def setUp(self):
@@ -51,7 +47,7 @@ class StoredPage(unittest.TestCase):
 
     def test_a_recovery_file_is_listed_after_a_reload_and_opens(self):
         want = native.NativeRun(web_case.BUILD_DIR, "tunedit", EDITS + ["Esc"], args=["DEMO"],
-                                files={DEMO: demo_bytes()}, snap=False, recovery=True)
+                                files={DEMO: web_case.demo_bytes()}, snap=False, recovery=True)
         try:
             self.assertEqual(want.status, 0, want.stderr)
             want_recovered = list(want.recovered().values())
@@ -78,12 +74,7 @@ class StoredPage(unittest.TestCase):
         self.web.page.wait_for("location.search.includes('args=' + %r)" % name[2:-4], what="the editor on the copy")
         self.assertEqual(self.web.wait_state(["running"]), "running")
         self.assertEqual(self.web.read_file(name), want_recovered[0])
-        opened = native.NativeRun(web_case.BUILD_DIR, "tunedit", [], args=[name[2:-4]],
-                                  files={name: want_recovered[0]})
-        try:
-            want_px, _ = opened.screen()
-        finally:
-            opened.close()
+        want_px = web_case.native_screen("tunedit", [], args=[name[2:-4]], files={name: want_recovered[0]})
         self.web.settle()
         got = self.web.screen()
         self.assertTrue(got == want_px, web_case.describe_screen_difference(got, want_px))
@@ -111,11 +102,7 @@ class StoredPage(unittest.TestCase):
         self.web.type(["Esc"])
         self.web.wait_state(["ended"])
         self.assertEqual(self.web.open(url), "running")
-        reopened = native.NativeRun(web_case.BUILD_DIR, "tunedit", [], args=["NEW"], files={"KTNEW.SND": want_saved})
-        try:
-            want_px, _ = reopened.screen()
-        finally:
-            reopened.close()
+        want_px = web_case.native_screen("tunedit", [], args=["NEW"], files={"KTNEW.SND": want_saved})
         self.web.settle()
         got = self.web.screen()
         self.assertTrue(got == want_px, "the editor did not open the saved melody again: " +
@@ -170,9 +157,9 @@ class StoredPage(unittest.TestCase):
         self.web.page.add_script_on_new_document(NO_INDEXEDDB)
         self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
         self.assertTrue(self.web.page.evaluate(FLEETING), "the panel does not say the files go with the window")
-        self.assertEqual(self.web.read_file(DEMO), demo_bytes())
+        self.assertEqual(self.web.read_file(DEMO), web_case.demo_bytes())
         want = native.NativeRun(web_case.BUILD_DIR, "tunedit", EDITS + ["q"], args=["DEMO"],
-                                files={DEMO: demo_bytes()})
+                                files={DEMO: web_case.demo_bytes()})
         try:
             want_px, _ = want.screen()
             want_saved = want.read(DEMO)

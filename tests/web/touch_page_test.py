@@ -24,10 +24,6 @@ TUNEDIT_TAPS = ["Right*3", "Up*2", "F1", "D", "Up", "F2", "Right", "A", "F", "Do
 PRINTED = "(() => { const p = ktsuite.printed(); return p ? p.length : 0; })()"
 
 
-def demo_bytes():
-    with open(web_case.SOURCE_DIR + "/examples/" + DEMO, "rb") as f:
-        return f.read()
-
 
 class TouchPage(unittest.TestCase):
     def setUp(self):
@@ -96,7 +92,7 @@ class TouchPage(unittest.TestCase):
                 self.assertTrue(got == want_px, web_case.describe_screen_difference(got, want_px))
 
     def test_tunedit_edits_and_saves_by_taps_as_the_native_run(self):
-        demo = demo_bytes()
+        demo = web_case.demo_bytes()
         want = native.NativeRun(web_case.BUILD_DIR, "tunedit", TUNEDIT_TAPS, args=["DEMO"], files={DEMO: demo})
         try:
             self.assertEqual(want.status, 3, want.stderr)

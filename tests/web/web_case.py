@@ -16,6 +16,24 @@ SITE_DIR = os.environ.get("KT_WEB_SITE", os.path.join(SOURCE_DIR, "build-web", "
 USER_SITE_DIR = os.environ.get("KT_WEB_USER_SITE", os.path.join(SOURCE_DIR, "build-web", "site"))
 
 
+DEMO = "KTDEMO.SND"  # the demo melody, in examples/ and among the page's files
+
+
+def demo_bytes():
+    with open(os.path.join(SOURCE_DIR, "examples", DEMO), "rb") as f:
+        return f.read()
+
+
+def native_screen(program, tokens, **run):
+    """The screen of the native headless run of tokens (NativeRun's settings)."""
+    import native
+    r = native.NativeRun(BUILD_DIR, program, tokens, **run)
+    try:
+        return r.screen()[0]
+    finally:
+        r.close()
+
+
 def missing_prerequisite():
     """Why these tests can't run here, or None. Only missing packages are a
     reason: a machine with emscripten but no built site is a failure."""

@@ -26,7 +26,7 @@ function button(text, action) {
 
 export function refreshPanel() {
   if (!filesReady()) return;
-  showRecovered();
+  showRecovered(button);
   const melodies = listFiles().filter((n) => MELODY_FILE.test(n));
   const printed = printout();
   const signature = melodies.map((n) => n + ':' + fileStat(n).mtime).join() +

@@ -4,18 +4,10 @@
 import {$, download} from './dom.js';
 import {MELODY_FILE, RECOVERED, persist, readFile, recoveredFiles, removeFile, storeMelodyBeside} from './files.js';
 import {fail, storageReason} from './messages.js';
-import {focusScreen} from './screen.js';
 import {RECORD_SIZE} from './shared.js';
 
 let shown = '';
-
-function button(text, action) {
-  const b = document.createElement('button');
-  b.type = 'button';
-  b.textContent = text;
-  b.addEventListener('click', () => { action(); focusScreen(); });
-  return b;
-}
+let button = null;  // the panel's buttons: button(text, action)
 
 function open(name) {
   const found = MELODY_FILE.exec(name);
@@ -26,11 +18,13 @@ function open(name) {
 
 function remove(name) {
   if (!confirm('¿Borrar ' + name + ' de este navegador?')) return;
-  removeFile(RECOVERED + '/' + name).then(showRecovered,
+  removeFile(RECOVERED + '/' + name).then(() => showRecovered(button),
     (e) => fail('No se puede borrar ' + name + ': ' + storageReason(e) + '.', e));
 }
 
-export function showRecovered() {
+// makeButton(text, action): how the panel makes its buttons.
+export function showRecovered(makeButton) {
+  button = makeButton;
   const names = recoveredFiles();
   const signature = names.join('/');
   if (signature === shown) return;

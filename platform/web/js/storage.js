@@ -28,8 +28,6 @@ export function keepInMemory(why) {
   sayFleeting();
 }
 
-export const filesInMemory = () => inMemory;
-
 export function checkStorageLasts() {
   if (inMemory) return sayFleeting();
   const s = navigator.storage;
