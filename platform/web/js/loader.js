@@ -113,7 +113,8 @@ export function runProgram(app, params) {
     thisProgram: app,
     canvas: $('screen'),
     print: consoleLine,
-    printErr: consoleLine,
+    // The programs' lines on standard error are technical, and in English.
+    printErr: (text) => console.warn(text),
     preRun: [() => {
       if (params.has('seed')) program.env().KT_SEED = params.get('seed');
       mountFiles(early.demo, melody, mounted, refreshPanel);
