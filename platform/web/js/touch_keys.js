@@ -16,7 +16,7 @@ const handlers = {};  // the page's own buttons: help, hide, menu
 const MODIFIERS = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta'];
 
 const touchDevice = () => matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
-export const keysShown = () => document.body.classList.contains('keys-on');
+const keysShown = () => document.body.classList.contains('keys-on');
 
 function show(on) {
   if (on === keysShown()) return;
@@ -27,7 +27,7 @@ function show(on) {
 
 const update = () => show(byHand !== null ? byHand : touchDevice() && !typed);
 
-export function toggleKeys() {
+function toggleKeys() {
   byHand = !keysShown();
   update();
 }

@@ -21,7 +21,7 @@ let kept = new Set();  // the codes whose combinations the running program keeps
 let keepsAll = false;
 
 // A token (F1, Up, q, S, Ctrl+Z, ...) as the init of its keydown event.
-export function keyEventInit(token) {
+function keyEventInit(token) {
   const init = {bubbles: true, cancelable: true};
   let rest = token;
   for (let m; (m = /^(Ctrl|Alt|Shift)\+(.+)$/.exec(rest)); rest = m[2]) init[m[1].toLowerCase() + 'Key'] = true;
