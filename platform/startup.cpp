@@ -78,6 +78,7 @@ void begin(int argc, char** argv, const char* programName) {
   g_programName = programName;
   g_finished = false;
   g_endAction = nullptr;
+  forgetDocument();
   setCommandLine(argc, argv);
   // A printer command that goes away must not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
