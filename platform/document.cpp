@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/runtime.h"
 
 namespace kt {
 
@@ -11,6 +12,11 @@ std::string g_name;
 bool g_unsaved = false;
 
 }  // namespace
+
+void forgetDocument() {
+  g_name.clear();
+  g_unsaved = false;
+}
 
 void setDocumentState(std::string_view name, bool unsaved) {
   if (name == g_name && unsaved == g_unsaved) return;

@@ -52,15 +52,9 @@ std::string directoryOf(const std::string& name) {
 }
 
 mode_t newFileMode() {
-#ifdef __EMSCRIPTEN__
-  // Emscripten's umask is 0777, which would leave a new file readable by
-  // nobody: the page could neither offer it nor convert it.
-  return 0644;
-#else
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
-#endif
 }
 
 void forget(const std::string& temp) {

@@ -16,6 +16,7 @@
 #else
 #include "platform/backends/sdl/window_backend.h"
 #endif
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
@@ -79,7 +80,9 @@ void begin(int argc, char** argv, const char* programName) {
   g_programName = programName;
   g_finished = false;
   g_endAction = nullptr;
+  forgetDocument();
   setCommandLine(argc, argv);
+  setUsualUmask();
   // A printer command that goes away must not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
 }

@@ -267,6 +267,8 @@ void commandTurn(EditorState& s) {
   plotNote(s, s.currentNote);
   drawPositionBar(s);
   showNoteFields(s, s.currentNote);
+  // The page asks before it is left while edits are unsaved.
+  kt::setDocumentState(s.melody.fileName, hasUnsavedEdits(s));
 }
 
 void commandLoop(EditorState& s) {

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
       {"SCREEN_HEIGHT", std::to_string(raster::kHeight), nullptr},
       {"SAMPLE_RATE", std::to_string(kt::kSampleRate), "the speaker's samples a second"},
       {"RECORD_SIZE", std::to_string(melody::kRecordSize), "bytes of one note in a melody file"},
+      {"NOTE_SLOTS", std::to_string(melody::kNoteSlots), "the notes of a melody, at most"},
       {"MELODY_PREFIX", literal(melody::kFilePrefix), "a melody file's name: prefix, name part, suffix"},
       {"MELODY_SUFFIX", literal(melody::kFileSuffix), nullptr},
       {"PRINTOUT", literal(kt::Settings{}.printerPath), "the file the printer writes to"},

@@ -45,8 +45,9 @@ TEST(BrowserKeys, EventsGiveTheKeyBufferBytes) {
       {"PageDown", "PageDown", 0, x(81), true},
       {"Insert", "Insert", 0, x(82), true},
       {"Delete", "Delete", C, x(147), true},
-      {"Tab", "Tab", S, x(15), true},
-      {"Tab", "Tab", 0, "\t", true},
+      {"Tab", "Tab", S, "", false},  // the focus moves on, as on every page
+      {"Tab", "Tab", 0, "", false},
+      {"Tab", "Tab", C, x(148), true},
       {"Backspace", "Backspace", 0, "\b", true},
       {"Enter", "NumpadEnter", 0, "\r", true},
       {"Enter", "Enter", C, "\n", true},
@@ -67,6 +68,7 @@ TEST(BrowserKeys, EventsGiveTheKeyBufferBytes) {
       {"@", "KeyQ", C | A, "@", true},    // AltGr as Ctrl+Alt
       {"€", "KeyE", C | A, "", true},     // a character code page 437 lacks
       {"q", "KeyQ", C | A, x(16), true},  // Alt wins over Ctrl
+      {"ñ", "Semicolon", C, "", false},   // a combination that gives nothing is the browser's
       {"F11", "F11", 0, "", false},       // the browser's own full screen
       {"F12", "F12", 0, "", false},
       {"Shift", "ShiftLeft", S, "", false},
@@ -78,6 +80,27 @@ TEST(BrowserKeys, EventsGiveTheKeyBufferBytes) {
     EXPECT_EQ(d.bytes, c.bytes) << c.key << " " << c.code << " mods " << c.mods;
     EXPECT_EQ(d.keep, c.keep) << c.key << " " << c.code << " mods " << c.mods;
   }
+}
+
+// Whether the program gets a combination is the page's choice, by the code
+// readKey makes of its bytes; AltGr text and plain keys are no combination.
+TEST(BrowserKeys, CombinationsAreToldApartWithTheirCodes) {
+  const struct {
+    Case c;
+    bool combination;
+    int code;
+  } cases[] = {
+      {{"r", "KeyR", C, "\x12", true}, true, 18}, {{"ArrowLeft", "ArrowLeft", A, x(155), true}, true, 155},
+      {{"F4", "F4", C, x(97), true}, true, 97},   {{"@", "KeyQ", C | A, "@", true}, false, '@'},
+      {{"F4", "F4", 0, x(62), true}, false, 62},  {{"q", "KeyQ", 0, "q", true}, false, 'q'},
+  };
+  for (const auto& t : cases) {
+    const auto d = keyDown(event(t.c));
+    EXPECT_EQ(d.bytes, t.c.bytes) << t.c.key << " mods " << t.c.mods;
+    EXPECT_EQ(d.combination, t.combination) << t.c.key << " mods " << t.c.mods;
+    EXPECT_EQ(kt::browserkeys::readKeyCode(d.bytes), t.code) << t.c.key << " mods " << t.c.mods;
+  }
+  EXPECT_EQ(kt::browserkeys::readKeyCode(""), -1);
 }
 
 }  // namespace

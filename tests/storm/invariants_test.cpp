@@ -142,4 +142,49 @@ TEST(Invariants, TuneditSavesAgainstTheFile) {
   }
 }
 
+// What the platform is told of the document, against the table and the last save.
+TEST(Invariants, TuneditDocumentAgainstTheTable) {
+  const storm::InFreshDirectory dir;
+  struct Case {
+    const char* name;
+    bool edit;   // note 1 given a duration, which a save would write
+    bool saved;  // then saved, as the file and the message show
+    drive::DocumentState told;
+    bool fine;
+  };
+  const Case cases[] = {
+      {"no edit, told saved", false, false, {true, "KTSONG.SND", false}, true},
+      {"no edit, told unsaved", false, false, {true, "KTSONG.SND", true}, false},
+      {"never told", false, false, {}, false},
+      {"another name", false, false, {true, "KTOTHER.SND", false}, false},
+      {"an edit, told unsaved", true, false, {true, "KTSONG.SND", true}, true},
+      {"an edit, told saved", true, false, {true, "KTSONG.SND", false}, false},
+      {"an edit saved, told saved", true, true, {true, "KTSONG.SND", false}, true},
+      {"an edit saved, told unsaved", true, true, {true, "KTSONG.SND", true}, false},
+  };
+  for (const Case& c : cases) {
+    tunedit::EditorState s;
+    melody::resetTable(s.melody);
+    s.melody.fileName = "KTSONG.SND";
+    s.statusMessage = s.shownMessage = "m";
+    drive::TuneditWatch w;
+    ASSERT_EQ(drive::tuneditBroken(s, w), "");
+    if (c.edit) {
+      s.currentNote = 1;
+      s.editMode = tunedit::kDurationMode;
+      s.melody.notes[1].duration = 20, s.melody.notes[1].durationRow = 439;
+      ASSERT_EQ(drive::tuneditBroken(s, w), "") << c.name;
+    }
+    if (c.saved) {
+      uint8_t rec[melody::kRecordSize];
+      melody::encodeRecord(s.melody.notes[1], rec);
+      kttest::writeFile(dir / "KTSONG.SND", std::string(reinterpret_cast<const char*>(rec), sizeof rec));
+      s.lastKey = 'q';
+      s.statusMessage = s.shownMessage = "\x08 \x1b KTSONG.SND";
+      ASSERT_EQ(drive::tuneditBroken(s, w), "") << c.name;
+    }
+    EXPECT_EQ(drive::tuneditDocumentBroken(s, w, c.told).empty(), c.fine) << c.name;
+  }
+}
+
 }  // namespace

@@ -36,7 +36,7 @@ class DevToolsError(RuntimeError):
 
 
 class Browser:
-    def __init__(self, width=1024, height=768, timeout=30):
+    def __init__(self, width=1024, height=768, timeout=30, autoplay=True):
         binary = find_binary()
         if binary is None:
             raise DevToolsError("no headless Chromium binary in " + ", ".join(BINARY_CANDIDATES))
@@ -46,10 +46,11 @@ class Browser:
         args = [
             binary, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--autoplay-policy=no-user-gesture-required",
             "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
             "--window-size=%d,%d" % (width, height),
         ]
+        if autoplay:  # else the browser's own rule: no sound before a gesture
+            args.append("--autoplay-policy=no-user-gesture-required")
         if os.geteuid() == 0:
             args.append("--no-sandbox")
         args.append("about:blank")
@@ -149,6 +150,7 @@ class PageSession:
         self.ws = websocket.create_connection(ws_url, timeout=timeout, suppress_origin=True,
                                               enable_multithread=False)
         self.next_id = 0
+        self.leaving = False  # a navigation of ours under way: a "leave the page?" is answered yes
         self.events = []
         self.exceptions = []
         self.console = []
@@ -176,6 +178,12 @@ class PageSession:
 
     def _keep_event(self, msg):
         self.events.append(msg)
+        if (self.leaving and msg["method"] == "Page.javascriptDialogOpening"
+                and msg["params"].get("type") == "beforeunload"):
+            # As a user who chose to go: leave (the answer's reply is passed over).
+            self.next_id += 1
+            self.ws.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                     "params": {"accept": True}}))
         if msg["method"] == "Runtime.exceptionThrown":
             d = msg["params"]["exceptionDetails"]
             self.exceptions.append(d.get("exception", {}).get("description") or d.get("text"))
@@ -240,9 +248,13 @@ class PageSession:
     def navigate(self, url, timeout=30):
         """Loads url (again, if it is the current one) and waits for its load."""
         self.evaluate("window.__ktLeaving = true")
-        self.call("Page.navigate", url=url)
-        self.wait_for("!window.__ktLeaving && document.readyState === 'complete' && location.href === %s"
-                      % json.dumps(url), timeout=timeout, what="the load of " + url)
+        self.leaving = True  # a page with unsaved work asks first; the test means to go
+        try:
+            self.call("Page.navigate", url=url)
+            self.wait_for("!window.__ktLeaving && document.readyState === 'complete' && location.href === %s"
+                          % json.dumps(url), timeout=timeout, what="the load of " + url)
+        finally:
+            self.leaving = False
 
     def add_script_on_new_document(self, source):
         self.call("Page.addScriptToEvaluateOnNewDocument", source=source)

@@ -2,7 +2,6 @@
 path: the native run's "No se pudo grabar" screen and beep, the stored file
 left as it was, and the editor going on, so that the next save, once
 IndexedDB takes it, stores the new bytes."""
-import os
 import unittest
 
 import native
@@ -43,10 +42,6 @@ STORE_REQUEST = """new Promise((resolve, reject) => {
 STORED = "%s.then(r => r ? new Uint8Array(r.contents) : null)" % (STORE_REQUEST % ("get(%r)" % STORED_PATH))
 STORED_NAMES = "%s.then(keys => keys.map(String).sort())" % (STORE_REQUEST % "getAllKeys()")
 
-
-def demo_bytes():
-    with open(os.path.join(web_case.SOURCE_DIR, "examples", DEMO), "rb") as f:
-        return f.read()
 
 
 def native_save(demo, fault):
@@ -89,7 +84,7 @@ class FailedSave(unittest.TestCase):
         self.check_refused_save(fail_from=2)
 
     def check_refused_save(self, fail_from):
-        demo = demo_bytes()
+        demo = web_case.demo_bytes()
         failed_px, failed_file, failed_sound = native_save(demo, "commit")
         saved_px, saved_file, _ = native_save(demo, None)
         self.assertEqual(failed_file, demo, "the native failed save changed the file")

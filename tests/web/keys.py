@@ -100,11 +100,14 @@ def parse_token(token):
     raise ValueError("no key for token %r" % token)
 
 
+REPEATED = re.compile(r"(.+)\*(\d+)$")  # TOKEN*N
+
+
 def expand(tokens):
     """Tokens with TOKEN*N repeated, as Keys."""
     out = []
     for t in tokens:
-        m = re.match(r"(.+)\*(\d+)$", t)
+        m = REPEATED.match(t)
         if m and len(t) > 2:
             out += [parse_token(m.group(1))] * int(m.group(2))
         else:

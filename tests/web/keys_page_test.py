@@ -9,7 +9,7 @@ CASES = [
     ("F1", [0, 59]),
     ("Alt+F2", [0, 105]),
     ("Ctrl+Left", [0, 115]),
-    ("Shift+Tab", [0, 15]),
+    ("Ctrl+F4", [0, 97]),
     ("Q", [81]),
     ("ñ", [164]),
     ("F5", [0, 63]),
@@ -54,7 +54,7 @@ class KeysPage(unittest.TestCase):
                        and "parentId" not in e["params"]["frame"]]
         self.assertEqual(len(navigations), 1, "the page navigated after its load")
         kept = dict((k, prevented) for k, prevented in self.web.page.evaluate("window.__ktKept"))
-        for key in ("F1", "F2", "ArrowLeft", "Tab", "F5", "Escape"):
+        for key in ("F1", "F2", "ArrowLeft", "F5", "Escape"):
             self.assertTrue(kept.get(key), "the page left %s to the browser" % key)
 
 

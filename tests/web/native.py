@@ -12,7 +12,7 @@ class NativeRun:
     """One headless run of a built program in a scratch directory of its own."""
 
     def __init__(self, build_dir, program, tokens, args=(), seed=None, files=None,
-                 snap=True, sound_wav=False, fault=None, timeout=60):
+                 snap=True, sound_wav=False, fault=None, recovery=False, timeout=60):
         self.dir = tempfile.mkdtemp(prefix="kt-native-")
         for name, data in (files or {}).items():
             with open(os.path.join(self.dir, name), "wb") as f:
@@ -28,6 +28,8 @@ class NativeRun:
             env["KT_FAULT"] = fault
         if sound_wav:
             env["KT_SOUND_WAV"] = os.path.join(self.dir, "sound.wav")
+        if recovery:
+            env["KT_RECOVERY_DIR"] = self.path("recovered")
         exe = os.path.join(build_dir, program, program)
         r = subprocess.run([exe] + list(args), cwd=self.dir, env=env, capture_output=True,
                            timeout=timeout)
@@ -49,6 +51,12 @@ class NativeRun:
 
     def printed(self):
         return self.read("printed.out") or b""
+
+    def recovered(self):
+        """The recovery files the run left, by name."""
+        folder = self.path("recovered")
+        names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        return {n: self.read(os.path.join("recovered", n)) for n in names}
 
     def sound(self):
         """The recorded speaker as 16-bit little-endian sample bytes at 48000 Hz."""

@@ -1,7 +1,6 @@
 """tunedit in the page on the demo melody: edits, a save and a print give the
 native headless run's screen, saved file and printed bytes, and the saved
 file is still there after a reload."""
-import os
 import unittest
 
 import native
@@ -12,10 +11,6 @@ EDITS = ["Right*3", "Up*2", "F1", "d", "Up", "F2", "Right", "a", "f", "Down", "q
          "End", "Left*2", "F1"]
 
 
-def demo_bytes():
-    with open(os.path.join(web_case.SOURCE_DIR, "examples", DEMO), "rb") as f:
-        return f.read()
-
 
 class TuneditPage(unittest.TestCase):
     def setUp(self):
@@ -25,7 +20,7 @@ class TuneditPage(unittest.TestCase):
         self.web.close()
 
     def test_edits_save_and_print_equal_the_native_run_and_survive_a_reload(self):
-        demo = demo_bytes()
+        demo = web_case.demo_bytes()
         want = native.NativeRun(web_case.BUILD_DIR, "tunedit", EDITS, args=["DEMO"],
                                 files={DEMO: demo})
         try:

@@ -16,6 +16,24 @@ SITE_DIR = os.environ.get("KT_WEB_SITE", os.path.join(SOURCE_DIR, "build-web", "
 USER_SITE_DIR = os.environ.get("KT_WEB_USER_SITE", os.path.join(SOURCE_DIR, "build-web", "site"))
 
 
+DEMO = "KTDEMO.SND"  # the demo melody, in examples/ and among the page's files
+
+
+def demo_bytes():
+    with open(os.path.join(SOURCE_DIR, "examples", DEMO), "rb") as f:
+        return f.read()
+
+
+def native_screen(program, tokens, **run):
+    """The screen of the native headless run of tokens (NativeRun's settings)."""
+    import native
+    r = native.NativeRun(BUILD_DIR, program, tokens, **run)
+    try:
+        return r.screen()[0]
+    finally:
+        r.close()
+
+
 def missing_prerequisite():
     """Why these tests can't run here, or None. Only missing packages are a
     reason: a machine with emscripten but no built site is a failure."""
@@ -56,15 +74,23 @@ def query(app=None, args=None, seed=None, soundlog=False, fragment=None):
     return q + ("#" + fragment if fragment else "")
 
 
+# Screens to look at the page on: (width, height, a phone's touch screen).
+PROFILES = {
+    "portrait": (390, 844, True),
+    "landscape": (844, 390, True),
+    "desktop": (1280, 800, False),
+}
+
+
 class WebPage:
     """A fresh browser on a fresh server of the built site, and its one page."""
 
-    def __init__(self, width=1024, height=768, site=SITE_DIR):
+    def __init__(self, width=1024, height=768, site=SITE_DIR, autoplay=True):
         import browser
         import site_server
         self.server = site_server.SiteServer(site)
         try:
-            self.browser = browser.Browser(width, height)
+            self.browser = browser.Browser(width, height, autoplay=autoplay)
         except Exception:
             self.server.close()
             raise
@@ -111,6 +137,42 @@ class WebPage:
 
     def screen(self):
         return self.page.evaluate_bytes("ktsuite.screen()")
+
+    def emulate(self, profile):
+        """Looks at the next pages as on one of PROFILES: a phone is a mobile
+        viewport with a touch screen, the desktop has neither."""
+        width, height, phone = PROFILES[profile]
+        self.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                       deviceScaleFactor=1, mobile=phone)
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=phone, maxTouchPoints=5 if phone else 1)
+
+    def centre(self, selector):
+        """The middle of the element, in CSS pixels; fails when it has no box."""
+        box = self.page.evaluate("(() => { const e = document.querySelector(%s); if (!e) return null;"
+                                 " const r = e.getBoundingClientRect();"
+                                 " return r.width && r.height ? [r.x + r.width / 2, r.y + r.height / 2] : null; })()"
+                                 % json.dumps(selector))
+        if box is None:
+            raise AssertionError("nothing to touch at " + selector)
+        return box
+
+    def touch(self, selector, hold=0.0):
+        """A finger on the element, lifted after `hold` seconds."""
+        x, y = self.centre(selector)
+        self.page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        if hold:
+            self.page.pump(hold)
+        self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def tap_keys(self, tokens):
+        """Taps the on-screen key of each token (TOKEN*N taps it N times)."""
+        import keys
+        for token in tokens:
+            m = keys.REPEATED.match(token)
+            name, times = (m.group(1), int(m.group(2))) if m else (token, 1)
+            selector = "[data-key=%s]" % json.dumps(name)
+            for _ in range(times):
+                self.touch(selector)
 
     def canvas_rgba(self):
         """The program canvas's pixels as RGBA bytes, with its size."""

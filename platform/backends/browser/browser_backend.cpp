@@ -7,7 +7,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +50,9 @@ class BrowserBackend final : public Backend {
   void wait(uint16_t ms, const std::vector<int16_t>& samples) override;
   void shutdown() override;
   bool playsSound() const override { return kt_page_plays_sound() != 0; }
+  void documentChanged(const std::string& name, bool unsaved) override {
+    kt_page_document(name.c_str(), unsaved ? 1 : 0);
+  }
 
   int keysWaiting() const { return keys_.size(); }
 
@@ -80,10 +82,6 @@ class BrowserBackend final : public Backend {
 BrowserBackend* g_browser = nullptr;
 
 BrowserBackend::BrowserBackend() {
-  // Emscripten's C library starts with a umask of 0777, which makes every
-  // new file unreadable, to the program itself after a reload as well: the
-  // usual one of a desktop.
-  ::umask(022);
   // The keyboard belongs to the page from the start: a program without
   // graphics reads keys as well.
   emscripten_set_keydown_callback("#screen", this, false, onKeyDown);
@@ -101,6 +99,8 @@ EM_BOOL BrowserBackend::onKeyDown(int, const EmscriptenKeyboardEvent* e, void* s
   ev.alt = e->altKey;
   ev.meta = e->metaKey;
   const browserkeys::KeyDown d = browserkeys::keyDown(ev);
+  // A combination that the program gives no meaning is the browser's (reload, find, back, ...).
+  if (d.combination && !kt_page_keeps_combination(browserkeys::readKeyCode(d.bytes))) return EM_FALSE;
   if (!d.bytes.empty()) {
     static_cast<BrowserBackend*>(self)->keys_.push(d.bytes);
     kt_page_key_arrived();

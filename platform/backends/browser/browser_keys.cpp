@@ -1,5 +1,7 @@
 #include "platform/backends/browser/browser_keys.h"
 
+#include <cstdint>
+
 #include "platform/backends/shared/keymap.h"
 #include "platform/cp437.h"
 
@@ -59,6 +61,8 @@ KeyDown keyDown(const KeyEvent& e) {
   for (const std::string_view k : kBrowserKeys)
     if (e.key == k) return {};
   if (e.meta) return {};  // the desktop's and the browser's shortcuts
+  // Tab moves the focus on, as on every page; no program gives it a meaning.
+  if (e.key == "Tab" && !e.ctrl && !e.alt) return {};
 
   // AltGr arrives as Ctrl+Alt on some systems: a character it makes is text.
   // Letters and digits stay Ctrl+Alt combinations.
@@ -74,18 +78,25 @@ KeyDown keyDown(const KeyEvent& e) {
 
   if (!name.empty()) {
     const KeyEntry* entry = findKey(name);
-    if (!entry) return {{}, true};
+    if (!entry) return {{}, !(ctrl || alt)};
     // The BIOS gives Alt precedence over Ctrl over Shift.
     const Modifier m = alt ? Modifier::Alt : ctrl ? Modifier::Ctrl : e.shift ? Modifier::Shift : Modifier::None;
     const int code = keyCode(*entry, m);
-    if (ctrl || alt || code >= kExtended || isControlByte(code)) return {keyBytes(code), true};
+    if (ctrl || alt) return {keyBytes(code), true, true};
+    if (code >= kExtended || isControlByte(code)) return {keyBytes(code), true};
   }
-  if (ctrl || alt) return {{}, true};  // a combination the keyboard does not have
+  if (ctrl || alt) return {};  // a combination the keyboard does not have
   if (c == 0) return {};
   // A printable character, in code page 437; one it lacks gives nothing.
   const int byte = cp437FromUnicode(c);
   if (byte >= 32 && byte != 127) return {std::string(1, static_cast<char>(byte)), true};
   return {{}, true};
+}
+
+int readKeyCode(const std::string& bytes) {
+  if (bytes.empty()) return -1;
+  const size_t at = bytes[0] == '\0' && bytes.size() > 1 ? 1 : 0;
+  return static_cast<uint8_t>(bytes[at]);
 }
 
 }  // namespace kt::browserkeys

@@ -14,10 +14,18 @@ struct KeyEvent {
 };
 
 struct KeyDown {
-  std::string bytes;  // what goes into the key buffer, possibly nothing
-  bool keep = false;  // the page takes the key: the browser must not act on it
+  std::string bytes;         // what goes into the key buffer, possibly nothing
+  bool keep = false;         // the page takes the key: the browser must not act on it
+  bool combination = false;  // a Ctrl or Alt combination (AltGr text is none)
 };
 
+// Tab and Shift+Tab are the browser's (focus moves on), as are Ctrl and Alt
+// combinations that give no bytes. Whether a combination that does give
+// bytes stays with the program is the page's choice (readKeyCode of its bytes).
 KeyDown keyDown(const KeyEvent& e);
+
+// The code readKey makes of a key's bytes: the scan code of an extended key,
+// else the character; -1 for no bytes.
+int readKeyCode(const std::string& bytes);
 
 }  // namespace kt::browserkeys

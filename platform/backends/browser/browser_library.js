@@ -21,6 +21,8 @@ mergeInto(LibraryManager.library, {
   kt_page_sound_left_ms: function() { return Module.ktPage.soundLeftMs(); },
   kt_page_plays_sound: function() { return Module.ktPage.playsSound() ? 1 : 0; },
   kt_page_ended: function(status) { Module.ktPage.ended(status); },
+  kt_page_keeps_combination: function(code) { return Module.ktPage.keepsCombination(code) ? 1 : 0; },
+  kt_page_document: function(name, unsaved) { Module.ktPage.documentChanged(UTF8ToString(name), unsaved !== 0); },
 
   // Emscripten's own fd_sync hands a syncfs failure back as a function,
   // which reaches the program as 0: a save that never reached IndexedDB

@@ -18,6 +18,11 @@ int kt_page_sound_queued();
 double kt_page_sound_left_ms();
 int kt_page_plays_sound();
 void kt_page_ended(int status);
+// Whether a Ctrl or Alt combination whose key code is code goes to the
+// program (the others are the browser's).
+int kt_page_keeps_combination(int code);
+// The program's document (a file name) and whether it has unsaved changes.
+void kt_page_document(const char* name, int unsaved);
 
 // Into the program (browser_backend.cpp).
 int kt_browser_keys_waiting();

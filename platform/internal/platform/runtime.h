@@ -13,6 +13,9 @@ void finishPrinter();
 void removeUnfinishedRecordFiles();
 // Closes everything the platform holds open; runs once, at terminate or at exit.
 void finishPlatform();
+// A new start has no document yet (setDocumentState), also in a process that
+// starts the platform again.
+void forgetDocument();
 
 // Replaces terminate's last step, std::exit: the browser backend tells the
 // page first, the tests' key drive throws. A hook must not return.

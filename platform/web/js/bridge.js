@@ -20,6 +20,9 @@
 //   soundLeftMs()              ms until the last sample handed over has been heard
 //   playsSound()               whether the page takes the speaker's samples at all
 //   ended(status)              the program ends with that status
+//   keepsCombination(code)     whether a Ctrl or Alt combination whose key code (readKey's)
+//                              is code goes to the program; the others are the browser's
+//   documentChanged(name, unsaved)   the program's document and whether it has unsaved changes
 // Samples come as Int16Array views of the heap, good only during the call.
 //
 // The page calls the program through `program`, below: the backend's
@@ -29,6 +32,8 @@ import {openScreen, present} from './screen.js';
 import {SCREEN_PNG} from './shared.js';
 import {keyArrived, sleep} from './sleep.js';
 import {logSamples, playSamples, playsSound, soundLeftMs, soundQueued} from './sound.js';
+import {keepsCombination} from './typing.js';
+import {documentChanged} from './unsaved.js';
 
 let module = null;  // the program's Module, once connect() has made it
 
@@ -47,6 +52,8 @@ export function connect(settings, ended) {
     soundLeftMs,
     playsSound,
     ended,
+    keepsCombination,
+    documentChanged,
   };
   module = Object.assign({ktPage}, settings);
   window.Module = module;  // emscripten's script finds its settings there

@@ -1,11 +1,17 @@
-// The programs' files: the browser's IndexedDB, mounted as their current
-// directory before main runs, with the demo melody put there on the first
-// visit and a melody that a link brings; and the page's reads and writes.
+// The programs' files: the browser's IndexedDB (or memory, storage.js),
+// mounted as their current directory before main runs, with the demo melody
+// put there on the first visit and a melody that a link brings; beside it
+// the folder of recovery files; and the page's reads and writes.
 import {program} from './bridge.js';
+import {fail, storageReason} from './messages.js';
 import {MELODY_PREFIX, MELODY_SUFFIX} from './shared.js';
-import {notice} from './status.js';
+import {indexedDBThere, keepInMemory} from './storage.js';
 
 const DIR = '/kt/files';              // the programs' current directory, in IndexedDB
+// Where the programs keep what they would otherwise lose (KT_RECOVERY_DIR);
+// ktsuite.files() lists its files as RECOVERED + '/' + name.
+export const RECOVERED = 'recovered';
+const RECOVERED_DIR = '/kt/' + RECOVERED;
 const SEEDED = '/kt/demo-seeded';     // the demo melody was put there once
 const DEMO = 'KTDEMO.SND';            // the demo melody, in the site and among the files
 
@@ -34,14 +40,32 @@ function exists(path) {
 export const fileExists = (name) => exists(DIR + '/' + name);
 export const fileStat = (name) => FS.stat(DIR + '/' + name);
 
+const namesIn = (dir) => exists(dir) ? FS.readdir(dir).filter((n) => !n.startsWith('.')).sort() : [];
+
+// The recovery files' names, newest first (their names end in the time).
+export const recoveredFiles = () => ready ? namesIn(RECOVERED_DIR).reverse() : [];
+
+// The programs' own files by name, without the recovery files.
+export const programFiles = () => ready ? namesIn(DIR) : [];
+
+// The programs' files by name, then the recovery files with their folder.
 export function listFiles() {
   if (!ready) return [];
-  return FS.readdir(DIR).filter((n) => !n.startsWith('.')).sort();
+  return namesIn(DIR).concat(namesIn(RECOVERED_DIR).map((n) => RECOVERED + '/' + n));
+}
+
+// A name as listFiles gives it, as a path; null for any other.
+function pathOf(name) {
+  if (typeof name !== 'string') return null;
+  const folder = RECOVERED + '/';
+  if (name.startsWith(folder)) return plainName(name.slice(folder.length)) ? '/kt/' + name : null;
+  return plainName(name) ? DIR + '/' + name : null;
 }
 
 export function readFile(name) {
-  if (!ready || !plainName(name)) return null;
-  try { return FS.readFile(DIR + '/' + name).slice(); } catch (e) { return null; }
+  const path = ready && pathOf(name);
+  if (!path) return null;
+  try { return FS.readFile(path).slice(); } catch (e) { return null; }
 }
 
 // Stores a file; resolves once it is in IndexedDB.
@@ -53,7 +77,7 @@ export function writeFile(name, bytes) {
 }
 
 export function removeFile(name) {
-  FS.unlink(DIR + '/' + name);
+  FS.unlink(pathOf(name));
   return persist();
 }
 
@@ -62,10 +86,10 @@ export const fetchDemo = () => fetch(DEMO).then((r) => r.ok ? r.arrayBuffer() : 
 
 const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
 
-// Stores a linked melody as KTNAME.SND, or under the first free KTNAME1.SND,
-// KTNAME2.SND, ... when the user has a different KTNAME.SND; returns the
-// name part stored under.
-function storeLinkedMelody(melody) {
+// Stores a melody ({name: its name part, bytes}) as KTNAME.SND, or under the
+// first free KTNAME1.SND, KTNAME2.SND, ... when the user has a different
+// KTNAME.SND; returns the name part stored under.
+export function storeMelodyBeside(melody) {
   for (let n = 0; ; ++n) {
     const part = melody.name + (n ? String(n) : '');
     const path = DIR + '/' + melodyFile(part);
@@ -78,6 +102,21 @@ function storeLinkedMelody(melody) {
   }
 }
 
+// Stores a picture among the files under its name, or under NAME-1.png,
+// NAME-2.png, ... when a different file has it; gives the name it went under.
+export function storePictureBeside(name, bytes) {
+  for (let n = 0; ; ++n) {
+    const stored = n ? name.replace(/(\.png)?$/i, (ending) => '-' + n + (ending || '.png')) : name;
+    const path = DIR + '/' + stored;
+    if (exists(path)) {
+      if (sameBytes(FS.readFile(path), bytes)) return stored;
+      continue;
+    }
+    FS.writeFile(path, bytes);
+    return stored;
+  }
+}
+
 // Mounts the stored files as the current directory before main runs, and
 // holds main back until they are read and what came new is stored: the
 // demo melody (a promise of its bytes, taken only if the files never had
@@ -87,10 +126,18 @@ function storeLinkedMelody(melody) {
 export function mountFiles(demoFetch, melody, mounted, started) {
   FS = program.fs();
   FS.mkdir('/kt');
-  FS.mount(program.idbfs(), {}, '/kt');
+  program.env().KT_RECOVERY_DIR = RECOVERED_DIR;
   program.holdStart('kt-files');
-  FS.syncfs(true, (err) => {
-    if (err) notice('No se pueden leer los ficheros guardados en este navegador: ' + err);
+  const stored = indexedDBThere();
+  if (stored) FS.mount(program.idbfs(), {}, '/kt');
+  else keepInMemory('este navegador no tiene IndexedDB');
+  const read = stored ? (then) => FS.syncfs(true, then) : (then) => then(null);
+  read((err) => {
+    if (err) {
+      // IndexedDB is there but refuses (some private windows): memory, as without it.
+      FS.unmount('/kt');
+      keepInMemory(err);
+    }
     if (!exists(DIR)) FS.mkdir(DIR);
     // The demo melody only on the first visit; one that can't be fetched is tried next time.
     const demo = exists(SEEDED) ? Promise.resolve(null) : demoFetch;
@@ -99,7 +146,7 @@ export function mountFiles(demoFetch, melody, mounted, started) {
         if (!exists(DIR + '/' + DEMO)) FS.writeFile(DIR + '/' + DEMO, new Uint8Array(bytes));
         FS.writeFile(SEEDED, '');
       }
-      const part = melody ? storeLinkedMelody(melody) : null;
+      const part = melody ? storeMelodyBeside(melody) : null;
       FS.chdir(DIR);
       ready = true;
       mounted(part);
@@ -108,7 +155,7 @@ export function mountFiles(demoFetch, melody, mounted, started) {
         program.releaseStart('kt-files');
       };
       if (!bytes && !melody) return start();
-      persist().catch((e) => notice('No se pudo guardar en este navegador: ' + e)).then(start);
+      persist().catch((e) => fail('No se puede guardar: ' + storageReason(e) + '.', e)).then(start);
     });
   });
 }

@@ -1,9 +1,11 @@
 // The landing page: a card for each program that has one.
 import {$} from './dom.js';
+import {setUpHelp} from './help.js';
 import {PROGRAMS} from './programs.js';
 
 export function showLanding() {
   $('landing').hidden = false;
+  setUpHelp(null);
   const list = $('programs');
   for (const [name, {card: line, args}] of Object.entries(PROGRAMS)) {
     if (!line) continue;

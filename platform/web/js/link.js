@@ -1,7 +1,11 @@
 // Melodies in links: index.html?app=tunedit&args=NAME#melody=DATA, DATA the
 // melody file's bytes in base64url.
 import {MELODY_FILE} from './files.js';
-import {RECORD_SIZE} from './shared.js';
+import {NOTE_SLOTS, RECORD_SIZE} from './shared.js';
+
+// Whether the editor takes a melody file whole: no more notes than it has
+// slots (the bytes after the last whole record are ignored).
+export const melodyFits = (bytes) => Math.floor(bytes.length / RECORD_SIZE) <= NOTE_SLOTS;
 
 function base64urlDecode(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
@@ -32,6 +36,9 @@ export function melodyInLink(args) {
   if (bytes.length === 0 || bytes.length % RECORD_SIZE !== 0)
     return {error: 'El enlace no trae una melodía entera: ' + bytes.length + ' bytes no son registros de ' +
       RECORD_SIZE + ' bytes.'};
+  if (!melodyFits(bytes))
+    return {error: 'El enlace trae ' + bytes.length / RECORD_SIZE + ' notas, y una melodía tiene ' + NOTE_SLOTS +
+      ' como mucho.'};
   return {name, bytes};
 }
 

@@ -4,15 +4,22 @@
 import {connect, program} from './bridge.js';
 import {$} from './dom.js';
 import {fetchDemo, mountFiles} from './files.js';
+import {setUpHelp, toggleHelp} from './help.js';
 import {melodyInLink} from './link.js';
+import {fail} from './messages.js';
 import {registerWorker} from './offline.js';
 import {refreshPanel, setUpPanel} from './panel.js';
+import {holdForSound, watchPlayer} from './player_view.js';
 import {markPrintStart} from './printout.js';
 import {PROGRAMS} from './programs.js';
 import {setUpCanvas} from './screen.js';
 import {setUpAudio} from './sound.js';
 import {notice, status} from './status.js';
+import {checkStorageLasts} from './storage.js';
 import {setUpTools} from './tools.js';
+import {setUpTouchKeys} from './touch_keys.js';
+import {setUpTyping} from './typing.js';
+import {documentClosed} from './unsaved.js';
 
 const early = {};
 
@@ -34,6 +41,7 @@ export function loadEarly(app) {
 }
 
 function programEnded(app, exitStatus) {
+  documentClosed();
   status.exitStatus = exitStatus;
   status.state = 'ended';
   $('ended-text').textContent = app + ' ha terminado (estado de salida ' + exitStatus + ').';
@@ -52,6 +60,9 @@ export function runProgram(app, params) {
   $('program').hidden = false;
   document.title = app + ' — ktsuite';
   setUpCanvas();
+  setUpTyping(app);
+  setUpTouchKeys(app, {help: toggleHelp});
+  setUpHelp(app);
   setUpPanel();
   setUpTools(app);
   let restartUrl = null;  // where "start again" goes, when not to this very URL
@@ -88,23 +99,29 @@ export function runProgram(app, params) {
       restartUrl = url.href;
     }
     markPrintStart();
+    checkStorageLasts();
+    if (PROGRAMS[app].player) watchPlayer(args);
   };
-  const module = connect({
+  const cantLoad = 'No se puede cargar ' + app + ': compruebe la conexión y vuelva a cargar la página.';
+  const stopped = (text, why) => {
+    fail(text, why);
+    status.state = 'ended';
+    registerWorker();
+  };
+  connect({
     arguments: args,
     thisProgram: app,
     canvas: $('screen'),
     print: consoleLine,
-    printErr: consoleLine,
+    // The programs' lines on standard error are technical, and in English.
+    printErr: (text) => console.warn(text),
     preRun: [() => {
       if (params.has('seed')) program.env().KT_SEED = params.get('seed');
       mountFiles(early.demo, melody, mounted, refreshPanel);
+      if (PROGRAMS[app].player) holdForSound();
     }],
     onRuntimeInitialized() { status.state = 'running'; },
-    onAbort(what) {
-      notice('El programa se ha detenido por un error: ' + what);
-      status.state = 'ended';
-      registerWorker();
-    },
+    onAbort(what) { stopped('El programa se ha detenido por un error.', what); },
     // The wasm compiled from the start; from its bytes where the server
     // does not say application/wasm.
     instantiateWasm(imports, receive) {
@@ -113,12 +130,12 @@ export function runProgram(app, params) {
         .then((bytes) => WebAssembly.compile(bytes));
       early.module.catch(fromBuffer)
         .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
-        .catch((e) => module.onAbort('no se pudo cargar ' + app + '.wasm: ' + e));
+        .catch((e) => stopped(cantLoad, e));
       return {};
     },
   }, (exitStatus) => programEnded(app, exitStatus));
   const script = document.createElement('script');
   script.src = app + '.js';
-  script.onerror = () => notice('No se pudo cargar ' + app + '.js.');
+  script.onerror = () => notice(cantLoad);
   document.body.appendChild(script);
 }

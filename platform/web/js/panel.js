@@ -3,13 +3,15 @@
 // melodies and pictures brought in from the disk; and the printout.
 import {CONVERTIBLE, exportMelody, importMelody} from './conversions.js';
 import {$, download} from './dom.js';
-import {MELODY_FILE, MELODY_UPLOAD, fileExists, fileStat, filesReady, listFiles, readFile, removeFile, writeFile}
+import {MELODY_FILE, MELODY_UPLOAD, fileExists, fileStat, filesReady, programFiles, readFile, removeFile, writeFile}
   from './files.js';
-import {melodyLink} from './link.js';
+import {melodyFits, melodyLink} from './link.js';
+import {fail, storageReason} from './messages.js';
 import {PICTURE_FILE, isPng, pictureLink, pictureName} from './pictures.js';
 import {printout, setUpPrintout, showPrintout} from './printout.js';
+import {showRecovered} from './recovered.js';
 import {focusScreen} from './screen.js';
-import {MELODY_PREFIX, MELODY_SUFFIX, RECORD_SIZE} from './shared.js';
+import {MELODY_PREFIX, MELODY_SUFFIX, NOTE_SLOTS, RECORD_SIZE} from './shared.js';
 import {notice} from './status.js';
 
 let shownFiles = '';
@@ -27,8 +29,10 @@ function button(text, action) {
 
 export function refreshPanel() {
   if (!filesReady()) return;
-  const melodies = listFiles().filter((n) => MELODY_FILE.test(n));
-  const pictures = listFiles().filter((n) => PICTURE_FILE.test(n));
+  showRecovered(button);
+  const files = programFiles();
+  const melodies = files.filter((n) => MELODY_FILE.test(n));
+  const pictures = files.filter((n) => PICTURE_FILE.test(n));
   const printed = printout();
   const signature = melodies.concat(pictures).map((n) => n + ':' + fileStat(n).mtime).join() +
     '|' + (printed ? printed.length : -1);
@@ -44,11 +48,15 @@ export function refreshPanel() {
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'application/octet-stream')));
     for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi']]) li.appendChild(button(text, () => exportFile(name, format)));
     li.appendChild(deleteButton(name));
-    const link = document.createElement('a');
-    link.textContent = 'Enlace';
-    link.href = melodyLink(name, readFile(name));
-    link.title = 'Un enlace que lleva esta melodía';
-    li.appendChild(link);
+    // A link only for a melody the editor takes whole.
+    const bytes = readFile(name);
+    if (melodyFits(bytes)) {
+      const link = document.createElement('a');
+      link.textContent = 'Enlace';
+      link.href = melodyLink(name, bytes);
+      link.title = 'Un enlace que lleva esta melodía';
+      li.appendChild(link);
+    }
     list.appendChild(li);
   }
   $('no-files').hidden = melodies.length > 0;
@@ -77,13 +85,16 @@ function takeConversion(f, tell) {
     converterSaid(r.messages);
     if (!r.name) return tell(f.name + ': no se pudo convertir.');
     return storeFile(r.name, r.bytes).then(() => tell(f.name + ' guardado como ' + r.name + '.'));
-  }).catch((e) => tell(f.name + ': no se pudo convertir: ' + e));
+  }).catch((e) => {
+    console.error('ktsuite: ' + f.name, e);
+    tell(f.name + ': no se pudo convertir.');
+  });
 }
 
 function deleteButton(name) {
   return button('Borrar', () => {
     if (!confirm('¿Borrar ' + name + ' de este navegador?')) return;
-    removeFile(name).then(refreshPanel, (e) => notice('No se pudo borrar: ' + e));
+    removeFile(name).then(refreshPanel, (e) => fail('No se puede borrar ' + name + ': ' + storageReason(e) + '.', e));
   });
 }
 
@@ -117,7 +128,10 @@ function takePicture(f, tell) {
       return;
     }
     if (fileExists(name) && !confirm('¿Cambiar ' + name + ' por el fichero de tu disco?')) return;
-    storeFile(name, bytes).then(() => tell(name + ' guardado.'), (e) => tell(name + ': no se pudo guardar: ' + e));
+    storeFile(name, bytes).then(() => tell(name + ' guardado.'), (e) => {
+      console.error('ktsuite: ' + name, e);
+      tell('No se puede guardar ' + name + ': ' + storageReason(e) + '.');
+    });
   });
 }
 
@@ -143,14 +157,21 @@ function takeUploads(fileList) {
     }
     f.arrayBuffer().then((buf) => {
       const bytes = new Uint8Array(buf);
+      if (!melodyFits(bytes)) {
+        tell(f.name + ': no se guarda, tiene ' + Math.floor(bytes.length / RECORD_SIZE) + ' notas y una melodía tiene ' +
+          NOTE_SLOTS + ' como mucho.');
+        return;
+      }
       if (bytes.length % RECORD_SIZE !== 0) {
         tell(f.name + ': no es una melodía (' + bytes.length + ' bytes no son registros de ' + RECORD_SIZE +
           ' bytes).');
         return;
       }
       if (fileExists(f.name) && !confirm('¿Cambiar ' + f.name + ' por el fichero de tu disco?')) return;
-      storeFile(f.name, bytes).then(() => tell(f.name + ' guardado.'),
-        (e) => tell(f.name + ': no se pudo guardar: ' + e));
+      storeFile(f.name, bytes).then(() => tell(f.name + ' guardado.'), (e) => {
+        console.error('ktsuite: ' + f.name, e);
+        tell('No se puede guardar ' + f.name + ': ' + storageReason(e) + '.');
+      });
     });
   }
 }

@@ -1,5 +1,5 @@
 // The program's screen on the page's canvas, scaled by the largest whole
-// number that fits. The band the program changed goes on the canvas at the
+// number that fits (on a small screen, by what fits). The band the program changed goes on the canvas at the
 // next animation frame, straight from the RGBA copy that the backend keeps.
 import {$} from './dom.js';
 import {registerWorker} from './offline.js';
@@ -20,8 +20,8 @@ export function setUpCanvas() {
   ctx2d.fillStyle = '#000';
   ctx2d.fillRect(0, 0, W, H);
   fitCanvas();
-  window.addEventListener('resize', fitCanvas);
-  document.addEventListener('fullscreenchange', fitCanvas);
+  // The stage changes with the window, full screen and the on-screen keys.
+  new ResizeObserver(fitCanvas).observe($('stage'));
   canvas.addEventListener('pointerdown', () => canvas.focus());
   canvas.focus();
 }
@@ -31,10 +31,12 @@ export function focusScreen() {
   if (canvas) canvas.focus();
 }
 
-// The largest whole scale that fits the stage.
+// The largest whole scale that fits the stage; on a stage smaller than the
+// screen (a phone), the scale that fits it, with the pixels kept sharp.
 function fitCanvas() {
   const stage = $('stage');
-  const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / W, stage.clientHeight / H)));
+  const fits = Math.min(stage.clientWidth / W, stage.clientHeight / H);
+  const scale = fits >= 1 ? Math.floor(fits) : Math.max(fits, 0.1);
   canvas.style.width = W * scale + 'px';
   canvas.style.height = H * scale + 'px';
 }

@@ -74,15 +74,23 @@ export function setUpAudio() {
       tap.port.postMessage('record');
     }
   }).catch(() => noteNoSound('el navegador no carga el reproductor de audio'));
-  // Browsers start audio only on a gesture: the first key or click.
-  const start = () => {
-    if (audioCtx.state === 'running') return;
-    audioCtx.resume().then(() => {
-      if (audioCtx.state !== 'running') noteNoSound('el navegador no deja empezar el audio');
-    }, () => noteNoSound('el navegador no deja empezar el audio'));
-  };
-  window.addEventListener('keydown', start, true);
-  window.addEventListener('pointerdown', start, true);
+  // Browsers start audio only on a gesture: the first key, click or touch
+  // (a touch counts once the finger is lifted).
+  for (const gesture of ['keydown', 'pointerdown', 'touchend'])
+    window.addEventListener(gesture, () => { startSound().catch(() => {}); }, true);
+}
+
+// Asks for the sound to start; resolves once it runs (never, while the
+// browser waits for a gesture), rejects when it can't.
+export function startSound() {
+  if (!audioCtx) return Promise.reject(new Error('no audio'));
+  if (audioCtx.state === 'running') return Promise.resolve();
+  return audioCtx.resume().then(() => {
+    if (audioCtx.state !== 'running') throw new Error('the context did not start');
+  }).catch((e) => {
+    noteNoSound('el navegador no deja empezar el audio');
+    throw e;
+  });
 }
 
 function recordHeard(start, data) {

@@ -13,7 +13,8 @@ export function setUpTools(app) {
     focusScreen();
   });
   $('fullscreen').addEventListener('click', () => {
-    const stage = $('stage');
+    // The on-screen keys go into full screen with the canvas.
+    const stage = document.body.classList.contains('keys-on') ? $('program') : $('stage');
     if (!stage.requestFullscreen) return;
     // In full screen the keyboard lock lets the program have Escape and
     // Ctrl+W too (holding Escape still leaves full screen).

@@ -18,6 +18,7 @@ OnBroken g_onBroken = OnBroken::Abort;
 Feed* g_feed = nullptr;
 Check g_check;
 bool g_ranOut = false;  // the program was stopped where it stood
+DocumentState g_document;
 
 // Thrown by the terminate hook: the program has ended with this status.
 struct ProgramEnded {
@@ -71,6 +72,7 @@ class CheckingBackend final : public kt::Backend {
   void wait(uint16_t, const std::vector<int16_t>&) override {}
   void shutdown() override {}
   bool playsSound() const override { return false; }
+  void documentChanged(const std::string& name, bool unsaved) override { g_document = {true, name, unsaved}; }
 
  private:
   bool midKey_ = false;
@@ -80,6 +82,8 @@ class CheckingBackend final : public kt::Backend {
 }  // namespace
 
 void setOnBroken(OnBroken action) { g_onBroken = action; }
+
+const DocumentState& documentState() { return g_document; }
 
 void broken(const std::string& what) {
   const std::string text = where() + what;
@@ -108,6 +112,7 @@ void startDriven(Feed& feed, Check check, const std::vector<std::string>& comman
   g_feed = &feed;
   g_check = std::move(check);
   g_ranOut = false;
+  g_document = {};
   kt::setBackend(std::make_unique<CheckingBackend>());
 }
 

@@ -36,6 +36,14 @@ void setOnBroken(OnBroken action);
 // Reports a broken invariant the chosen way.
 [[noreturn]] void broken(const std::string& what);
 
+// What the program last told the platform of its document (setDocumentState).
+struct DocumentState {
+  bool told = false;
+  std::string name;
+  bool unsaved = false;
+};
+const DocumentState& documentState();
+
 // Starts the platform headless with this command line (the program name
 // first), a fixed seed, the printer on /dev/null and the faults (as KT_FAULT
 // takes them), then puts the checking backend over the feed.

@@ -110,6 +110,7 @@ std::string savedBroken(const tunedit::EditorState& s, TuneditWatch& w) {
       return "the saved file " + s.melody.fileName + " holds " + (now ? std::to_string(now->size()) : "no") +
              " bytes, not the " + std::to_string(expected.size()) + " of the counting notes";
     w.disk = now;
+    w.saved = expected;
     return "";
   }
   if (s.statusMessage != tunedit::cutText("No se pudo grabar " + s.melody.fileName))
@@ -138,6 +139,7 @@ std::string tuneditBroken(const tunedit::EditorState& s, TuneditWatch& w) {
     std::memcpy(w.notes, s.melody.notes, sizeof w.notes);
     w.fileName = s.melody.fileName;
     w.disk = onDisk(w.fileName);
+    w.saved = countingRecords(s);
     w.primed = true;
     return "";
   }
@@ -161,9 +163,20 @@ std::string tuneditBroken(const tunedit::EditorState& s, TuneditWatch& w) {
   }
   if (s.melody.fileName != w.fileName) w.disk = onDisk(s.melody.fileName);
   if (e.empty() && isOneOf(s.lastKey, kSaveKeys)) e = savedBroken(s, w);
+  if (s.lastKey == kChangeFileKey) w.saved.clear();
   std::memcpy(w.notes, s.melody.notes, sizeof w.notes);
   w.fileName = s.melody.fileName;
   return e;
+}
+
+std::string tuneditDocumentBroken(const tunedit::EditorState& s, const TuneditWatch& w, const DocumentState& d) {
+  const bool unsaved = countingRecords(s) != w.saved;
+  if (!d.told) return "the platform was never told of the document";
+  if (d.name != s.melody.fileName) return "the platform's document is \"" + d.name + "\", not " + s.melody.fileName;
+  if (d.unsaved != unsaved)
+    return std::string("the platform is told the edits are ") + (d.unsaved ? "unsaved" : "saved") + ", but they are " +
+           (unsaved ? "not saved" : "saved");
+  return "";
 }
 
 int driveTunedit(Feed& feed, const std::vector<std::string>& args, uint64_t seed, const std::string& faults) {
@@ -173,8 +186,11 @@ int driveTunedit(Feed& feed, const std::vector<std::string>& args, uint64_t seed
   TuneditWatch* watch = w.get();
   std::vector<std::string> commandLine{"tunedit"};
   commandLine.insert(commandLine.end(), args.begin(), args.end());
-  startDriven(
-      feed, [state, watch] { return tuneditBroken(*state, *watch); }, commandLine, seed, faults);
+  const auto check = [state, watch] {
+    std::string e = tuneditBroken(*state, *watch);
+    return e.empty() ? tuneditDocumentBroken(*state, *watch, documentState()) : e;
+  };
+  startDriven(feed, check, commandLine, seed, faults);
   return runDriven([state] { return tunedit::runEditor(*state); });
 }
 

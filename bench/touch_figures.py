@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Figures of the page on a phone, in headless Chromium (run by hand after `make web`):
+
+  /usr/bin/python3 bench/touch_figures.py [--site DIR] [--base-site DIR] [--taps N] [--runs N]
+
+- a tap on an on-screen key to the frame that shows it, in paint, on the
+  390x844 phone profile with touch: from the key's pointerdown to the first
+  putImageData after it;
+- the page's own files (index.html, style.css, ktsuite.js) gzipped, against
+  the same files of --base-site (a site built from an earlier commit);
+- paint's demonstration CPU (all the browser's processes), on --site and
+  --base-site in turn, --runs times each.
+"""
+import argparse
+import gzip
+import os
+import statistics
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE_DIR = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "web"))
+sys.path.insert(0, HERE)
+
+import web_case  # noqa: E402
+import web_figures  # noqa: E402
+
+PAGE_FILES = ("index.html", "style.css", "ktsuite.js")
+
+TAP_MARKS = """(() => {
+  window.__ktFrames = [];
+  window.__ktTaps = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+    window.__ktFrames.push(performance.now());
+    return put.apply(this, a);
+  };
+  window.addEventListener('pointerdown', e => window.__ktTaps.push(e.timeStamp), true);
+})();"""
+
+
+def page_bytes(site):
+    """Each page file's size gzipped (level 9), in bytes."""
+    out = {}
+    for name in PAGE_FILES:
+        with open(os.path.join(site, name), "rb") as f:
+            out[name] = len(gzip.compress(f.read(), 9))
+    return out
+
+
+def tap_to_frame(site, taps):
+    """ms from each tap's pointerdown to the first frame after it, in paint's colour selector."""
+    web = web_case.WebPage(site=site)
+    try:
+        web.emulate("portrait")
+        web.page.add_script_on_new_document(TAP_MARKS)
+        web.open(web_case.query("paint", seed=1))
+        web.tap_keys(["Enter"])  # ends the demonstration
+        web.page.pump(0.5)
+        web.tap_keys(["F1"])  # the colour selector: each Right moves its button
+        web.page.pump(0.2)
+        delays = []
+        for _ in range(taps):
+            web.page.evaluate("window.__ktFrames.length = 0; window.__ktTaps.length = 0")
+            web.tap_keys(["Right"])
+            web.page.wait_for("window.__ktTaps.length > 0 && window.__ktFrames.some(t => t >= window.__ktTaps[0])",
+                              what="the tap's frame")
+            delays.append(web.page.evaluate("window.__ktFrames.find(t => t >= window.__ktTaps[0]) - window.__ktTaps[0]"))
+            web.page.pump(0.05)
+        return delays
+    finally:
+        web.close()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--site", default=os.path.join(SOURCE_DIR, "build-web", "site"))
+    ap.add_argument("--base-site", default=None)
+    ap.add_argument("--taps", type=int, default=40)
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--seconds", type=float, default=5.0)
+    a = ap.parse_args()
+    with open("/proc/loadavg") as f:
+        print("load average at the start: " + " ".join(f.read().split()[:3]))
+
+    now = page_bytes(a.site)
+    print("page files gzipped: " + ", ".join("%s %.1f KB" % (n, b / 1024) for n, b in now.items()) +
+          " = %.1f KB" % (sum(now.values()) / 1024))
+    if a.base_site:
+        base = page_bytes(a.base_site)
+        print("  base site: " + ", ".join("%s %.1f KB" % (n, b / 1024) for n, b in base.items()) +
+              " = %.1f KB; growth %.1f KB" % (sum(base.values()) / 1024, (sum(now.values()) - sum(base.values())) / 1024))
+
+    d = tap_to_frame(a.site, a.taps)
+    print("tap to its frame, paint on the 390x844 phone: median %.1f ms, max %.1f ms (%d taps)"
+          % (statistics.median(d), max(d), len(d)))
+
+    sites = [("this site", a.site)] + ([("base site", a.base_site)] if a.base_site else [])
+    shares = {name: [] for name, _ in sites}
+    for _ in range(a.runs):
+        for name, site in sites:
+            s, _ = web_figures.paint_cpu(site, a.seconds)
+            shares[name].append(100 * sum(s.values()))
+    for name, values in shares.items():
+        print("paint's demonstration, %s: median %.1f %% of a core (%s)"
+              % (name, statistics.median(values), " ".join("%.1f" % v for v in values)))
+    with open("/proc/loadavg") as f:
+        print("load average at the end: " + " ".join(f.read().split()[:3]))
+
+
+if __name__ == "__main__":
+    main()
