@@ -40,9 +40,15 @@ SDL_Rect clipped(int x0, int y0, int x1, int y1, int w, int h) {
 }  // namespace
 
 void WindowPresenter::reset() {
+  renderer_.close();
   surface_ = nullptr;
   fullRedraw_ = true;
   tapsW_ = tapsH_ = 0;
+}
+
+bool WindowPresenter::openRenderer(SDL_Window* window) {
+  fullRedraw_ = true;
+  return renderer_.open(window, sharp_);
 }
 
 SDL_Rect WindowPresenter::drawScaled(SDL_Surface* target, int scale, int ox, int oy, const DirtyBand& r,
@@ -96,6 +102,11 @@ void WindowPresenter::show(SDL_Window* window) {
 }
 
 void WindowPresenter::present(SDL_Window* window, const ScreenPixels& fb) {
+  if (renderer_.isOpen()) {
+    renderer_.present(fb, shown_, fullRedraw_);
+    fullRedraw_ = false;
+    return;
+  }
   SDL_Surface* s = SDL_GetWindowSurface(window);
   if (!s) return;
   if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/backends/sdl/window_renderer.h"
 #include "platform/backends/sdl/window_scale.h"
 #include "platform/backends/shared/dirty_band.h"
 
@@ -30,7 +31,11 @@ class WindowPresenter {
   void present(SDL_Window* window, const ScreenPixels& fb);
   // The next present draws everything (the window was exposed or resized).
   void invalidate() { fullRedraw_ = true; }
-  // A new window: nothing of the old surface is known.
+  // Draws through SDL's renderer from now on (see window_renderer.h);
+  // false when there is none to be had, and the surface stays.
+  bool openRenderer(SDL_Window* window);
+  // A new window, or none: nothing of the old one is known. Called before
+  // the window is destroyed.
   void reset();
 
  private:
@@ -47,6 +52,7 @@ class WindowPresenter {
   void show(SDL_Window* window);
 
   bool sharp_ = false;
+  WindowRenderer renderer_;         // when the user named one
   SDL_Surface* surface_ = nullptr;  // the window surface the colours were mapped for
   int surfaceW_ = 0, surfaceH_ = 0;
   uint32_t colors_[16] = {};
