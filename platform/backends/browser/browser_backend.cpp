@@ -36,8 +36,9 @@ namespace {
 
 using page::kWakeOnFrame;
 using page::kWakeOnKey;
-constexpr double kYieldEveryMs = 100;  // longest stretch without giving the page a turn
-constexpr double kFeedEveryMs = 10;    // sound is handed over this often while some waits
+constexpr double kYieldEveryMs = 100;    // longest stretch without giving the page a turn
+constexpr double kFeedEveryMs = 10;      // sound is handed over this often while some waits
+constexpr double kSoundReadyPollMs = 2;  // how often the first sound asks whether the page's audio is open
 
 class BrowserBackend final : public Backend {
  public:
@@ -70,6 +71,7 @@ class BrowserBackend final : public Backend {
   bool lastWasTest_ = false;
   bool drawnSinceTest_ = false;
   double lastYield_ = 0;
+  bool soundReady_ = false;  // the page said its audio is open
 
   KeyRing keys_;
 
@@ -191,6 +193,11 @@ bool BrowserBackend::keyWaiting() {
 void BrowserBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   lastWasTest_ = false;
   showDrawing();
+  // The page opens its audio when the first sound is due, if it has not
+  // yet: the program's clock starts once the sound can be played, so the
+  // first note is heard whole.
+  if (!samples.empty() && !soundReady_)
+    while (!(soundReady_ = kt_page_sound_ready() != 0)) sleep(emscripten_get_now() + kSoundReadyPollMs, 0);
   double now = emscripten_get_now();
   const bool restart = clock_.advance(now, ms);
   audio_.take(samples, restart);

@@ -19,6 +19,7 @@ mergeInto(LibraryManager.library, {
   },
   kt_page_sound_queued: function() { return Module.ktPage.soundQueued(); },
   kt_page_sound_left_ms: function() { return Module.ktPage.soundLeftMs(); },
+  kt_page_sound_ready: function() { return Module.ktPage.soundReady() ? 1 : 0; },
   kt_page_plays_sound: function() { return Module.ktPage.playsSound() ? 1 : 0; },
   kt_page_ended: function(status) { Module.ktPage.ended(status); },
 

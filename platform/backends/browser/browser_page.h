@@ -16,6 +16,7 @@ void kt_page_sound_log(const int16_t* samples, int count);
 void kt_page_sound(const int16_t* samples, int count, int restart);
 int kt_page_sound_queued();
 double kt_page_sound_left_ms();
+int kt_page_sound_ready();
 int kt_page_plays_sound();
 void kt_page_ended(int status);
 

@@ -18,6 +18,7 @@
 //   sound(samples, restart)    samples to play after the last ones, or afresh
 //   soundQueued()              samples handed over and not yet played
 //   soundLeftMs()              ms until the last sample handed over has been heard
+//   soundReady()               whether sound can be handed over yet (asking opens the audio)
 //   playsSound()               whether the page takes the speaker's samples at all
 //   ended(status)              the program ends with that status
 // Samples come as Int16Array views of the heap, good only during the call.
@@ -28,7 +29,7 @@
 import {openScreen, present} from './screen.js';
 import {SCREEN_PNG} from './shared.js';
 import {keyArrived, sleep} from './sleep.js';
-import {logSamples, playSamples, playsSound, soundLeftMs, soundQueued} from './sound.js';
+import {logSamples, playSamples, playsSound, soundLeftMs, soundQueued, soundReady} from './sound.js';
 
 let module = null;  // the program's Module, once connect() has made it
 
@@ -45,6 +46,7 @@ export function connect(settings, ended) {
     sound: playSamples,
     soundQueued,
     soundLeftMs,
+    soundReady,
     playsSound,
     ended,
   };

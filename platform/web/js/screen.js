@@ -13,6 +13,7 @@ let image = null;    // an ImageData over it, made again when the memory grows
 let band = null;     // {top, bottom, left, right} to draw at the next frame
 let framePending = false;
 let frameWatcher = () => {};  // told of each frame, once the band is drawn
+let firstShown = [];  // called in a task of their own once the first picture is on the canvas
 
 export function setUpCanvas() {
   canvas = $('screen');
@@ -67,6 +68,16 @@ function draw(b) {
     image = new ImageData(new Uint8ClampedArray(buffer, rgbaPtr, W * H * 4), W, H);
   ctx2d.putImageData(image, 0, 0, b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1);
   registerWorker();
+  if (firstShown.length) {
+    const calls = firstShown;
+    firstShown = [];
+    setTimeout(() => calls.forEach((f) => f()));
+  }
+}
+
+// Work that the first frame need not wait for.
+export function afterFirstFrame(f) {
+  firstShown.push(f);
 }
 
 export function wantFrame() {

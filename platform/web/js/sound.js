@@ -13,6 +13,8 @@ let logWanted = false;
 const soundLog = [];     // Int16Array chunks handed to the audio output
 let heardLog = null;     // Int16Array of what the context rendered, grown as it comes
 let heardLength = 0;
+let audioWanted = false;  // the program makes sound and the browser has WebAudio
+let audioReady = false;   // the player is in, or there will be none: sound need not wait
 let audioCtx = null;
 let player = null;         // the kt-player node, once the worklet is in
 let timelineEnd = 0;       // the context frame after the last sample handed over
@@ -25,7 +27,9 @@ export function keepSoundLogs(wanted) {
 }
 
 export function audioState() {
-  if (!audioCtx || audioCtx.state === 'closed') return 'none';
+  // Before it opens, the sound waits as a suspended one does.
+  if (!audioCtx) return audioWanted ? 'suspended' : 'none';
+  if (audioCtx.state === 'closed') return 'none';
   return audioCtx.state === 'running' ? 'running' : 'suspended';
 }
 
@@ -45,7 +49,7 @@ export function logSamples(samples) {
   if (logWanted) soundLog.push(samples.slice());
 }
 
-export const playsSound = () => logWanted || audioCtx !== null;
+export const playsSound = () => logWanted || audioWanted;
 
 function noteNoSound(why) {
   if (audioNoted) return;
@@ -53,15 +57,32 @@ function noteNoSound(why) {
   notice('Sin sonido: ' + why + '. Los programas siguen en silencio, con sus tiempos.');
 }
 
+// The sound of a program that makes one. The AudioContext opens later
+// (openAudio): opening it takes tens of milliseconds that the program's
+// first frame need not wait for.
 export function setUpAudio() {
   if (typeof AudioContext === 'undefined' || typeof AudioWorkletNode === 'undefined') {
     noteNoSound('este navegador no tiene WebAudio');
     return;
   }
+  audioWanted = true;
+  window.addEventListener('keydown', startSound, true);
+  window.addEventListener('pointerdown', startSound, true);
+}
+
+// Opens the AudioContext and loads its player, once: after the program's
+// first frame, or at the first sound or gesture if one comes before.
+export function openAudio() {
+  if (!audioWanted || audioCtx) return;
+  const none = (why) => {
+    noteNoSound(why);
+    audioReady = true;
+  };
   try {
     audioCtx = new AudioContext({sampleRate: RATE, latencyHint: 'interactive'});
   } catch (e) {
-    noteNoSound('el navegador no abre el audio a ' + RATE + ' Hz');
+    audioWanted = false;
+    none('el navegador no abre el audio a ' + RATE + ' Hz');
     return;
   }
   audioCtx.audioWorklet.addModule('audio_worklet.js').then(() => {
@@ -73,16 +94,25 @@ export function setUpAudio() {
       tap.port.onmessage = (e) => recordHeard(e.data.start, e.data.data);
       tap.port.postMessage('record');
     }
-  }).catch(() => noteNoSound('el navegador no carga el reproductor de audio'));
-  // Browsers start audio only on a gesture: the first key or click.
-  const start = () => {
-    if (audioCtx.state === 'running') return;
-    audioCtx.resume().then(() => {
-      if (audioCtx.state !== 'running') noteNoSound('el navegador no deja empezar el audio');
-    }, () => noteNoSound('el navegador no deja empezar el audio'));
-  };
-  window.addEventListener('keydown', start, true);
-  window.addEventListener('pointerdown', start, true);
+    audioReady = true;
+  }).catch(() => none('el navegador no carga el reproductor de audio'));
+}
+
+// Browsers start audio only on a gesture: the first key, click or touch calls this.
+export function startSound() {
+  openAudio();
+  if (!audioCtx || audioCtx.state === 'running') return;
+  audioCtx.resume().then(() => {
+    if (audioCtx.state !== 'running') noteNoSound('el navegador no deja empezar el audio');
+  }, () => noteNoSound('el navegador no deja empezar el audio'));
+}
+
+// Whether the program's first sound can be handed over: the player is in,
+// or there will be none. Asking opens the audio.
+export function soundReady() {
+  if (!audioWanted) return true;
+  openAudio();
+  return audioReady;
 }
 
 function recordHeard(start, data) {
