@@ -4,7 +4,9 @@
 mergeInto(LibraryManager.library, {
   kt_page_open_screen: function(pixels, rgba) { Module.ktPage.openScreen(pixels, rgba); },
   kt_page_close_screen: function() { Module.ktPage.closeScreen(); },
-  kt_page_present: function(top, bottom, left, right) { Module.ktPage.present(top, bottom, left, right); },
+  kt_page_present: function(rects, count) {
+    Module.ktPage.present(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
+  },
   // Sleeps until performance.now() reaches untilMs, or a key or the next
   // animation frame as the flags say (kWakeOnKey, kWakeOnFrame).
   kt_page_sleep: function(untilMs, flags) {

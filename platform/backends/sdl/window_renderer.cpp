@@ -57,21 +57,10 @@ void WindowRenderer::present(const ScreenPixels& fb, ScreenPixels& shown, bool a
   if (all) region_.assign(1, kWholeScreen);
   else dirtyRegion(fb, shown, region_);
   // The colours of the runs that changed, then the rows that hold them handed to the texture at once.
-  int top = raster::kHeight, bottom = -1;
-  for (const DirtyBand& r : region_) {
-    top = std::min(top, r.top);
-    bottom = std::max(bottom, r.bottom);
-    for (int y = r.top; y <= r.bottom; ++y)
-      for (int x = r.left; x <= r.right; x += kDirtyRun) {
-        if (!all && !runDiffers(fb, shown, y, x)) continue;
-        std::memcpy(&shown[y][x], &fb[y][x], kDirtyRun);
-        uint32_t* out = &rgb_[static_cast<size_t>(y) * raster::kWidth + x];
-        for (int i = 0; i < kDirtyRun; ++i) out[i] = colors_[fb[y][x + i] & 15];
-      }
-  }
-  if (bottom >= top) {
-    const SDL_Rect rows{0, top, raster::kWidth, bottom - top + 1};
-    SDL_UpdateTexture(screen_, &rows, &rgb_[static_cast<size_t>(top) * raster::kWidth], raster::kWidth * 4);
+  const DirtyBand rows = copyChangedRuns(fb, shown, region_, all, colors_, rgb_.data());
+  if (!rows.empty()) {
+    const SDL_Rect r{0, rows.top, raster::kWidth, rows.bottom - rows.top + 1};
+    SDL_UpdateTexture(screen_, &r, &rgb_[static_cast<size_t>(rows.top) * raster::kWidth], raster::kWidth * 4);
   }
 
   int w = 0, h = 0;

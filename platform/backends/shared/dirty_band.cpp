@@ -32,12 +32,14 @@ void dirtyRegion(const ScreenPixels& now, const ScreenPixels& shown, std::vector
     const int end = std::min(raster::kHeight, top + kDirtyStrip);
     bool changed[kRuns] = {};
     int first = -1, last = -1;
+    // Eight bytes at a time: the browser's C library compares byte by byte.
     for (int y = top; y < end; ++y) {
-      if (std::memcmp(now[y], shown[y], raster::kWidth) == 0) continue;
+      bool any = false;
+      for (int r = 0; r < kRuns; ++r)
+        if (runDiffers(now, shown, y, r * kDirtyRun)) changed[r] = any = true;
+      if (!any) continue;
       if (first < 0) first = y;
       last = y;
-      for (int r = 0; r < kRuns; ++r)
-        if (!changed[r] && runDiffers(now, shown, y, r * kDirtyRun)) changed[r] = true;
     }
     if (first < 0) continue;
     for (int r = 0; r < kRuns;) {
@@ -53,6 +55,23 @@ void dirtyRegion(const ScreenPixels& now, const ScreenPixels& shown, std::vector
       r = stop + 1;
     }
   }
+}
+
+DirtyBand copyChangedRuns(const ScreenPixels& now, ScreenPixels& shown, const std::vector<DirtyBand>& region, bool all,
+                          const uint32_t (&colours)[16], uint32_t* rgb) {
+  DirtyBand rows{raster::kHeight, -1, 0, raster::kWidth - 1};
+  for (const DirtyBand& r : region) {
+    rows.top = std::min(rows.top, r.top);
+    rows.bottom = std::max(rows.bottom, r.bottom);
+    for (int y = r.top; y <= r.bottom; ++y)
+      for (int x = r.left; x <= r.right; x += kDirtyRun) {
+        if (!all && !runDiffers(now, shown, y, x)) continue;
+        std::memcpy(&shown[y][x], &now[y][x], kDirtyRun);
+        uint32_t* out = rgb + static_cast<size_t>(y) * raster::kWidth + x;
+        for (int i = 0; i < kDirtyRun; ++i) out[i] = colours[now[y][x + i] & 15];
+      }
+  }
+  return rows.empty() ? DirtyBand{} : rows;
 }
 
 }  // namespace kt

@@ -46,4 +46,11 @@ inline bool runDiffers(const ScreenPixels& now, const ScreenPixels& shown, int y
   return a != b;
 }
 
+// Brings shown up to date with now in the region's runs that differ (all of
+// its runs when all is set), and writes their colours, colours[index & 15],
+// into rgb, a copy of the screen with one 32-bit pixel for each. Returns the
+// rows the region spans (empty when it is).
+DirtyBand copyChangedRuns(const ScreenPixels& now, ScreenPixels& shown, const std::vector<DirtyBand>& region, bool all,
+                          const uint32_t (&colours)[16], uint32_t* rgb);
+
 }  // namespace kt

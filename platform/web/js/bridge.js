@@ -8,7 +8,8 @@
 //   openScreen(pixels, rgba)   the framebuffer (one colour index a pixel) and the
 //                              RGBA copy of it that the backend keeps, as heap addresses
 //   closeScreen()
-//   present(top, bottom, left, right)   that band of the RGBA copy changed
+//   present(rects)             those rectangles of the RGBA copy changed: an Int32Array
+//                              of top, bottom, left, right (inclusive) for each
 //   sleep(untilMs, flags, wakeUp)   the program sleeps until performance.now()
 //                              reaches untilMs, or until a key (WAKE_KEY) or the next
 //                              animation frame (WAKE_FRAME) when the flags say so;
@@ -21,7 +22,7 @@
 //   soundReady()               whether sound can be handed over yet (asking opens the audio)
 //   playsSound()               whether the page takes the speaker's samples at all
 //   ended(status)              the program ends with that status
-// Samples come as Int16Array views of the heap, good only during the call.
+// Samples and rectangles come as views of the heap, good only during the call.
 //
 // The page calls the program through `program`, below: the backend's
 // exports (kt_browser_*) and emscripten's runtime (the heap, the file
