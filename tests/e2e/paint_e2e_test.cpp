@@ -30,6 +30,11 @@ bool drawingAreaShowsSomething(const kttest::Screen& s) {
 class PaintWindow : public WindowTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(PaintWindow, DrawsWhatTheHeadlessRunSnapsAndLeavesWithStatusZero) {
+#ifdef KT_SANITIZED
+  // The GL driver is unloaded before the leak check, which then finds its
+  // allocations and can't name them; the software renderer runs our code.
+  if (std::string(GetParam()) == "opengl") GTEST_SKIP() << "the GL driver's own leaks, unnamed under LeakSanitizer";
+#endif
   const auto snap = dir_ / "headless.png";
   const kttest::RunResult headless =
       runHeadless("paint", kDrawing + " snap:" + snap.string() + " " + kLeave, {}, {}, dir_.path());
