@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/backends/sdl/window_scale.h"
 #include "platform/ega_palette.h"
@@ -55,35 +56,45 @@ SDL_Rect WindowPresenter::drawScaled(SDL_Surface* target, int scale, int ox, int
                                      const ScreenPixels& fb, bool all) {
   const int w = target->w, h = target->h;
   const int bpp = target->format->BytesPerPixel;
-  const int runW = kDirtyRun * scale;
-  uint32_t run[kDirtyRun * kMaxWindowScale];
   auto* pixels = static_cast<uint8_t*>(target->pixels);
+  const auto row = [&](int dy) { return pixels + static_cast<ptrdiff_t>(dy) * target->pitch; };
   for (int y = r.top; y <= r.bottom; ++y) {
     const int dy0 = std::max(0, oy + y * scale), dy1 = std::min(h, oy + (y + 1) * scale);
-    for (int x = r.left; x <= r.right; x += kDirtyRun) {
-      if (!all && !runDiffers(fb, shown_, y, x)) continue;
-      std::memcpy(&shown_[y][x], &fb[y][x], kDirtyRun);
-      // The visible part of the run's scaled columns: all of it unless the target is smaller than the screen.
-      const int dx = ox + x * scale;
-      const int v0 = std::max(0, -dx), v1 = std::min(runW, w - dx);
+    for (int x = r.left; x <= r.right;) {
+      if (!all && !runDiffers(fb, shown_, y, x)) {
+        x += kDirtyRun;
+        continue;
+      }
+      // The runs that differ one after another, drawn as one span.
+      int end = x;
+      do {
+        std::memcpy(&shown_[y][end], &fb[y][end], kDirtyRun);
+        end += kDirtyRun;
+      } while (end <= r.right && (all || runDiffers(fb, shown_, y, end)));
+      const int from = x;
+      x = end;
+      // The visible part of the span's scaled columns: all of it unless the target is smaller than the screen.
+      const int dx = ox + from * scale, n = (end - from) * scale;
+      const int v0 = std::max(0, -dx), v1 = std::min(n, w - dx);
       if (v1 <= v0 || dy1 <= dy0) continue;
-      const uint8_t* in = &fb[y][x];
       const auto enlarge = [&](uint32_t* out) {
-        for (int i = 0; i < kDirtyRun; ++i) {
-          const uint32_t c = colors_[in[i] & 15];
+        for (int i = from; i < end; ++i) {
+          const uint32_t c = colors_[fb[y][i] & 15];
           for (int k = 0; k < scale; ++k) *out++ = c;
         }
       };
-      if (bpp == 4 && v0 == 0 && v1 == runW) {
-        // The usual case, straight into the surface.
-        for (int dy = dy0; dy < dy1; ++dy)
-          enlarge(reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(dy) * target->pitch) + dx);
+      if (bpp == 4 && v0 == 0 && v1 == n) {
+        // The usual case: the first row straight into the surface, the others copied from it.
+        auto* first = reinterpret_cast<uint32_t*>(row(dy0)) + dx;
+        enlarge(first);
+        for (int dy = dy0 + 1; dy < dy1; ++dy)
+          std::memcpy(reinterpret_cast<uint32_t*>(row(dy)) + dx, first, static_cast<size_t>(n) * 4);
         continue;
       }
-      enlarge(run);
+      row_.resize(static_cast<size_t>(n));
+      enlarge(row_.data());
       for (int dy = dy0; dy < dy1; ++dy)
-        putPixels(pixels + static_cast<ptrdiff_t>(dy) * target->pitch + static_cast<ptrdiff_t>(dx + v0) * bpp, run + v0,
-                  v1 - v0, bpp);
+        putPixels(row(dy) + static_cast<ptrdiff_t>(dx + v0) * bpp, row_.data() + v0, v1 - v0, bpp);
     }
   }
   return clipped(ox + r.left * scale, oy + r.top * scale, ox + (r.right + 1) * scale, oy + (r.bottom + 1) * scale, w,
@@ -156,8 +167,8 @@ std::pair<int, int> reading(const std::vector<SharpTap>& taps, int lo, int hi) {
 
 SDL_Rect WindowPresenter::drawSharp(SDL_Surface* s, const ScaleRect& target, const DirtyBand& r,
                                     const ScreenPixels& fb) {
-  const auto [x0, x1] = reading(columns_, r.left, r.right);
-  const auto [y0, y1] = reading(rows_, r.top, r.bottom);
+  const std::pair<int, int> columns = reading(columns_, r.left, r.right), rows = reading(rows_, r.top, r.bottom);
+  const int x0 = columns.first, x1 = columns.second, y0 = rows.first, y1 = rows.second;
   if (x1 < x0 || y1 < y0) return SDL_Rect{0, 0, 0, 0};
   // Each framebuffer row is scaled across once; output rows then copy one
   // or mix two of them.

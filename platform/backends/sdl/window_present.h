@@ -56,7 +56,8 @@ class WindowPresenter {
   SDL_Surface* surface_ = nullptr;  // the window surface the colours were mapped for
   int surfaceW_ = 0, surfaceH_ = 0;
   uint32_t colors_[16] = {};
-  ScreenPixels shown_ = {};  // what the window shows
+  std::vector<uint32_t> row_;  // a scaled span in 32 bits, for targets of other sizes or cut off
+  ScreenPixels shown_ = {};    // what the window shows
   bool fullRedraw_ = true;
   std::vector<DirtyBand> region_;  // what changed, for this present
   std::vector<SDL_Rect> drawn_;    // the window's rectangles drawn in this present
