@@ -36,9 +36,10 @@ namespace {
 
 using page::kWakeOnFrame;
 using page::kWakeOnKey;
-constexpr double kYieldEveryMs = 100;    // longest stretch without giving the page a turn
-constexpr double kFeedEveryMs = 10;      // sound is handed over this often while some waits
-constexpr double kSoundReadyPollMs = 2;  // how often the first sound asks whether the page's audio is open
+constexpr double kYieldEveryMs = 100;       // longest stretch without giving the page a turn
+constexpr double kFeedEveryMs = 10;         // sound is handed over this often while some waits
+constexpr double kSoundReadyPollMs = 2;     // how often the first sound asks whether the page's audio is open
+constexpr double kSoundReadyMostMs = 1000;  // and for how long at most
 
 class BrowserBackend final : public Backend {
  public:
@@ -72,7 +73,7 @@ class BrowserBackend final : public Backend {
   bool lastWasTest_ = false;
   bool drawnSinceTest_ = false;
   double lastYield_ = 0;
-  bool soundReady_ = false;  // the page said its audio is open
+  bool soundReady_ = false;  // the first sound no longer waits for the page's audio
 
   KeyRing keys_;
 
@@ -179,9 +180,14 @@ void BrowserBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   showDrawing();
   // The page opens its audio when the first sound is due, if it has not
   // yet: the program's clock starts once the sound can be played, so the
-  // first note is heard whole.
-  if (!samples.empty() && !soundReady_)
-    while (!(soundReady_ = kt_page_sound_ready() != 0)) sleep(emscripten_get_now() + kSoundReadyPollMs, 0);
+  // first note is heard whole. A player that never comes holds it no longer
+  // than kSoundReadyMostMs.
+  if (!samples.empty() && !soundReady_) {
+    const double giveUp = emscripten_get_now() + kSoundReadyMostMs;
+    while (!(soundReady_ = kt_page_sound_ready() != 0) && emscripten_get_now() < giveUp)
+      sleep(emscripten_get_now() + kSoundReadyPollMs, 0);
+    soundReady_ = true;
+  }
   double now = emscripten_get_now();
   const bool restart = clock_.advance(now, ms);
   audio_.take(samples, restart);
