@@ -6,7 +6,7 @@ import {listFiles, readFile} from './files.js';
 import {storeFile} from './panel.js';
 import {printed} from './printout.js';
 import {screenIndices} from './screen.js';
-import {audioState, handedOver, heard} from './sound.js';
+import {audioState, handedOver, heard, soundWaiting} from './sound.js';
 import {status} from './status.js';
 
 export function publish() {
@@ -20,6 +20,7 @@ export function publish() {
     sound: handedOver,
     heard,
     keysWaiting: () => status.state === 'running' ? program.keysWaiting() : 0,
+    soundWaiting,
   });
   window.ktsuite = ktsuite;
 }
