@@ -6,7 +6,8 @@ import {listFiles, readFile} from './files.js';
 import {storeFile} from './panel.js';
 import {printed} from './printout.js';
 import {screenIndices} from './screen.js';
-import {audioState, handedOver, heard, soundWaiting} from './sound.js';
+import {waitingForKey} from './sleep.js';
+import {audioState, handedOver, heard} from './sound.js';
 import {status} from './status.js';
 
 export function publish() {
@@ -20,7 +21,7 @@ export function publish() {
     sound: handedOver,
     heard,
     keysWaiting: () => status.state === 'running' ? program.keysWaiting() : 0,
-    soundWaiting,
+    waitingForKey: () => status.state === 'running' && waitingForKey(),
   });
   window.ktsuite = ktsuite;
 }

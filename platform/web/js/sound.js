@@ -107,20 +107,13 @@ export function startSound() {
   }, () => noteNoSound('el navegador no deja empezar el audio'));
 }
 
-let lastAskedWaiting = -Infinity;  // when the program last asked and had to wait
-
 // Whether the program's first sound can be handed over: the player is in,
 // or there will be none. Asking opens the audio.
 export function soundReady() {
   if (!audioWanted) return true;
   openAudio();
-  if (!audioReady) lastAskedWaiting = performance.now();
   return audioReady;
 }
-
-// Whether the program is waiting for the audio to open: it asks every few
-// milliseconds while it does.
-export const soundWaiting = () => audioWanted && !audioReady && performance.now() - lastAskedWaiting < 50;
 
 function recordHeard(start, data) {
   const end = start + data.length;
