@@ -8,7 +8,9 @@
 - navigation to the first frame, on a first visit and from the service worker's cache;
 - a key to the frame that shows it, in paint;
 - the CPU that paint's demonstration costs the browser (all its processes),
-  over wall time.
+  over wall time, and beside it what this browser costs for any page that
+  animates: a page that only asks for every animation frame, and a canvas of
+  the same size that has one pixel put on it in every frame.
 
 The first frame is the first putImageData on the program's canvas; a key's
 frame is the first putImageData after its keydown event.
@@ -150,6 +152,31 @@ def paint_cpu(site, seconds, keys_first=()):
         return shares, frames
 
 
+FLOOR_PAGES = (
+    ("a page that asks for every animation frame", "(() => { const f = () => requestAnimationFrame(f); f(); })()"),
+    ("a 640x480 canvas with one pixel put on it every frame",
+     "(() => { const cv = document.createElement('canvas'); cv.width = 640; cv.height = 480;"
+     " document.body.appendChild(cv); const c = cv.getContext('2d', {alpha: false});"
+     " const im = c.getImageData(0, 0, 640, 480);"
+     " const f = () => { c.putImageData(im, 0, 0, 0, 0, 1, 1); requestAnimationFrame(f); }; f(); })()"),
+)
+
+
+def floor_cpu(site, seconds, script):
+    """Share of one core the browser's processes use for a plain page of the
+    site (the manifest, no program) running script."""
+    with site_server.SiteServer(site) as server, browser.Browser() as b:
+        page = b.page()
+        page.navigate(server.url("manifest.webmanifest"))
+        page.evaluate(script)
+        page.pump(1.0)
+        hz = os.sysconf("SC_CLK_TCK")
+        t0, c0 = time.monotonic(), cpu_ticks(b.pids())
+        page.pump(seconds)
+        t1, c1 = time.monotonic(), cpu_ticks(b.pids())
+        return {k: (v - c0.get(k, 0)) / hz / (t1 - t0) for k, v in c1.items()}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--site", default=os.path.join(SOURCE_DIR, "build-web", "site"))
@@ -186,6 +213,12 @@ def main():
         print("%s: %.1f %% of a core over %.0f s, all browser processes (%s; %.0f frames/s)"
               % (what, 100 * sum(shares.values()), a.seconds,
                  ", ".join("%s %.1f %%" % (k, 100 * v) for k, v in sorted(shares.items())), rate))
+    for what, script in FLOOR_PAGES:
+        shares = floor_cpu(a.site, a.seconds, script)
+        print("%s: %.1f %% of a core over %.0f s, all browser processes (%s)"
+              % (what, 100 * sum(shares.values()), a.seconds,
+                 ", ".join("%s %.1f %%" % (k, 100 * v) for k, v in sorted(shares.items()))))
+    print("load average %s" % open("/proc/loadavg").read().split()[0])
 
 
 if __name__ == "__main__":

@@ -1,6 +1,9 @@
 // paint in a real window, typed at with xdotool: what the window shows is
-// what the headless run of the same keys snaps.
+// what the headless run of the same keys snaps, drawn through the window
+// surface or through SDL's renderers.
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "window_fixture.h"
 
@@ -23,9 +26,15 @@ bool drawingAreaShowsSomething(const kttest::Screen& s) {
   return false;
 }
 
-class PaintWindow : public WindowTest {};
+// The window surface, or one of SDL's renderers as a user may name it.
+class PaintWindow : public WindowTest, public testing::WithParamInterface<const char*> {};
 
-TEST_F(PaintWindow, DrawsWhatTheHeadlessRunSnapsAndLeavesWithStatusZero) {
+TEST_P(PaintWindow, DrawsWhatTheHeadlessRunSnapsAndLeavesWithStatusZero) {
+#ifdef KT_SANITIZED
+  // The GL driver is unloaded before the leak check, which then finds its
+  // allocations and can't name them; the software renderer runs our code.
+  if (std::string(GetParam()) == "opengl") GTEST_SKIP() << "the GL driver's own leaks, unnamed under LeakSanitizer";
+#endif
   const auto snap = dir_ / "headless.png";
   const kttest::RunResult headless =
       runHeadless("paint", kDrawing + " snap:" + snap.string() + " " + kLeave, {}, {}, dir_.path());
@@ -34,7 +43,9 @@ TEST_F(PaintWindow, DrawsWhatTheHeadlessRunSnapsAndLeavesWithStatusZero) {
   ASSERT_TRUE(want.ok());
 
   Child paint;
-  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, {{"KT_SEED", "7"}}));
+  std::map<std::string, std::string> env{{"KT_SEED", "7"}};
+  if (*GetParam()) env["SDL_RENDER_DRIVER"] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, env));
   // The demonstration draws in the drawing area until a key comes.
   EXPECT_TRUE(pollUntil([&] { return drawingAreaShowsSomething(unscaledShot()); }, 15s))
       << "the demonstration drew nothing";
@@ -43,7 +54,14 @@ TEST_F(PaintWindow, DrawsWhatTheHeadlessRunSnapsAndLeavesWithStatusZero) {
   ASSERT_NO_FATAL_FAILURE(type(kLeave));
   EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
   EXPECT_EQ(kttest::readFile(dir_ / "paint.stdout"), "");
+  // The renderer asked for was the one that drew.
+  EXPECT_EQ(errors("paint").find("without the renderer"), std::string::npos) << errors("paint");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawn, PaintWindow, testing::Values("", "software", "opengl"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                           return *p.param ? std::string(p.param) : std::string("surface");
+                         });
 
 }  // namespace
 }  // namespace e2e

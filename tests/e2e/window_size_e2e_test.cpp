@@ -3,6 +3,7 @@
 // it remembers between runs.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "window_fixture.h"
 
@@ -235,7 +236,10 @@ void expectSharp(XSession& x, unsigned long window, int width, int height, const
   EXPECT_TRUE(shown) << what << ": " << why;
 }
 
-TEST_F(SizedScreen, SharpScalingFillsAnOddWindowAndTheFullScreen) {
+// Through the window surface, or SDL's renderer as a user may name it.
+class SharpScreen : public SizedScreen, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SharpScreen, SharpScalingFillsAnOddWindowAndTheFullScreen) {
   ASSERT_NO_FATAL_FAILURE(startOn(1600, 1200));
   if (IsSkipped()) return;
   const kttest::Screen menu = paintPictureAfter("x", "Esc F4 Left Esc", dir_.path());
@@ -243,7 +247,9 @@ TEST_F(SizedScreen, SharpScalingFillsAnOddWindowAndTheFullScreen) {
   ASSERT_TRUE(menu.ok() && colours.ok());
 
   Child paint;
-  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, {{"KT_SEED", "7"}, {"KT_SCALING", "sharp"}}));
+  std::map<std::string, std::string> env{{"KT_SEED", "7"}, {"KT_SCALING", "sharp"}};
+  if (*GetParam()) env["SDL_RENDER_DRIVER"] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, env));
   ASSERT_NO_FATAL_FAILURE(type("x"));
   ASSERT_NO_FATAL_FAILURE(expectPicture(menu, "the menu at scale 2"));
   std::string error;
@@ -263,7 +269,13 @@ TEST_F(SizedScreen, SharpScalingFillsAnOddWindowAndTheFullScreen) {
   ASSERT_NO_FATAL_FAILURE(type("Esc"));
   ASSERT_NO_FATAL_FAILURE(type("Esc F4 Left Esc"));
   EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
+  EXPECT_EQ(errors("paint").find("without the renderer"), std::string::npos) << errors("paint");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawn, SharpScreen, testing::Values("", "software"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                           return *p.param ? std::string(p.param) : std::string("surface");
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -121,18 +121,20 @@ class WebPage:
             self.page.send_key(k)
 
     def settle(self, timeout=30):
-        """Waits until the program has taken every key and the screen has
-        stayed the same over a few animation frames."""
+        """Waits until the program has taken every key and done all they
+        asked (it sleeps until the next key), and the screen has stayed the
+        same over a few animation frames."""
         self.page.wait_for("""(async () => {
             const frame = () => new Promise(r => requestAnimationFrame(() => r()));
             const sum = () => { const s = ktsuite.screen(); let h = 2166136261;
                 for (let i = 0; i < s.length; i++) h = Math.imul(h ^ s[i], 16777619);
                 return h; };
-            if (ktsuite.state === 'running' && ktsuite.keysWaiting() !== 0) return false;
+            const busy = () => ktsuite.state === 'running' && (ktsuite.keysWaiting() !== 0 || !ktsuite.waitingForKey());
+            if (busy()) return false;
             const before = sum();
             for (let i = 0; i < 3; i++) await frame();
             await new Promise(r => setTimeout(r, 60));
-            return (ktsuite.state !== 'running' || ktsuite.keysWaiting() === 0) && sum() === before;
+            return !busy() && sum() === before;
         })()""", timeout=timeout, what="a settled screen")
 
     def screen(self):

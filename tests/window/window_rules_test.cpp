@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/backends/sdl/window_scale.h"
 #include "platform/backends/sdl/window_state.h"
@@ -102,6 +106,79 @@ TEST(WindowRules, TheDirtyBandSpansTheChangedRowsAndColumns) {
   EXPECT_EQ(band.bottom, 200);
   EXPECT_EQ(band.left, 5);
   EXPECT_EQ(band.right, 639);
+}
+
+struct RegionCase {
+  const char* what;
+  std::vector<std::pair<int, int>> changed;  // (row, column)
+  std::vector<kt::DirtyBand> region;
+};
+
+TEST(WindowRules, TheDirtyRegionHoldsEachStripsStretchesOfChangedRuns) {
+  const RegionCase cases[] = {
+      {"nothing changed", {}, {}},
+      {"one pixel: its run of 8", {{10, 300}}, {{10, 10, 296, 303}}},
+      {"three strips, one rectangle each, in row order",
+       {{200, 5}, {10, 300}, {120, 639}},
+       {{10, 10, 296, 303}, {120, 120, 632, 639}, {200, 200, 0, 7}}},
+      {"one strip, far apart: two rectangles over the strip's changed rows",
+       {{20, 0}, {25, 600}},
+       {{20, 25, 0, 7}, {20, 25, 600, 607}}},
+      {"a gap of three runs is taken in", {{40, 0}, {40, 32}}, {{40, 40, 0, 39}}},
+      {"a gap of four runs is not", {{40, 0}, {40, 40}}, {{40, 40, 0, 7}, {40, 40, 40, 47}}},
+      {"strips are 16 rows", {{15, 8}, {16, 8}}, {{15, 15, 8, 15}, {16, 16, 8, 15}}},
+      {"the last strip", {{479, 639}}, {{479, 479, 632, 639}}},
+  };
+  std::vector<kt::DirtyBand> got;
+  for (const RegionCase& c : cases) {
+    static kt::ScreenPixels shown, now;
+    std::memset(shown, 3, sizeof shown);
+    std::memcpy(now, shown, sizeof now);
+    for (const auto& [y, x] : c.changed) now[y][x] = 12;
+    kt::dirtyRegion(now, shown, got);
+    ASSERT_EQ(got.size(), c.region.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].top, c.region[i].top) << c.what << ", rectangle " << i;
+      EXPECT_EQ(got[i].bottom, c.region[i].bottom) << c.what << ", rectangle " << i;
+      EXPECT_EQ(got[i].left, c.region[i].left) << c.what << ", rectangle " << i;
+      EXPECT_EQ(got[i].right, c.region[i].right) << c.what << ", rectangle " << i;
+    }
+  }
+}
+
+TEST(WindowRules, TheDirtyRegionCoversEveryChangedPixelOnce) {
+  static kt::ScreenPixels shown = {}, now = {};
+  std::mt19937 random(20);
+  std::vector<kt::DirtyBand> region;
+  for (int round = 0; round < 20; ++round) {
+    std::memcpy(now, shown, sizeof now);
+    // Few scattered changes, or many.
+    const int changes = 1 + static_cast<int>(random() % (round % 2 ? 40 : 3000));
+    for (int i = 0; i < changes; ++i) now[random() % 480][random() % 640] = static_cast<uint8_t>(1 + random() % 15);
+    kt::dirtyRegion(now, shown, region);
+    static int covered[480][640];
+    std::memset(covered, 0, sizeof covered);
+    long area = 0;
+    for (const kt::DirtyBand& r : region) {
+      ASSERT_FALSE(r.empty());
+      for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x) ++covered[y][x];
+      area += static_cast<long>(r.bottom - r.top + 1) * (r.right - r.left + 1);
+    }
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        ASSERT_LE(covered[y][x], 1) << "round " << round << ": (" << x << "," << y << ") in two rectangles";
+        if (now[y][x] != shown[y][x]) {
+          ASSERT_EQ(covered[y][x], 1) << "round " << round << ": (" << x << "," << y << ")";
+        }
+      }
+    // Scattered changes cost much less than their band.
+    const kt::DirtyBand band = kt::dirtyBand(now, shown);
+    if (round % 2) {
+      EXPECT_LT(area * 4, static_cast<long>(band.bottom - band.top + 1) * (band.right - band.left + 1)) << round;
+    }
+    std::memcpy(shown, now, sizeof shown);
+  }
 }
 
 TEST(WindowState, ReadsWhatItWroteAndIgnoresDamage) {

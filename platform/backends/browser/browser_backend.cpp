@@ -36,8 +36,10 @@ namespace {
 
 using page::kWakeOnFrame;
 using page::kWakeOnKey;
-constexpr double kYieldEveryMs = 100;  // longest stretch without giving the page a turn
-constexpr double kFeedEveryMs = 10;    // sound is handed over this often while some waits
+constexpr double kYieldEveryMs = 100;       // longest stretch without giving the page a turn
+constexpr double kFeedEveryMs = 10;         // sound is handed over this often while some waits
+constexpr double kSoundReadyPollMs = 2;     // how often the first sound asks whether the page's audio is open
+constexpr double kSoundReadyMostMs = 1000;  // and for how long at most
 
 class BrowserBackend final : public Backend {
  public:
@@ -64,8 +66,9 @@ class BrowserBackend final : public Backend {
 
   ProgramClock<double, 1> clock_;  // in page time, ms
   bool dirty_ = false;
-  bool wholeScreen_ = true;  // the page shows nothing of the framebuffer yet
-  ScreenPixels shown_ = {};  // what the page was last asked to show
+  bool wholeScreen_ = true;        // the page shows nothing of the framebuffer yet
+  ScreenPixels shown_ = {};        // what the page was last asked to show
+  std::vector<DirtyBand> region_;  // what changed since, for this present
   // shown_ in the canvas's RGBA, which the page puts on the canvas as it is.
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(raster::kWidth * raster::kHeight, 0xFF000000u);
   uint32_t colours_[16] = {};
@@ -73,6 +76,7 @@ class BrowserBackend final : public Backend {
   bool lastWasTest_ = false;
   bool drawnSinceTest_ = false;
   double lastYield_ = 0;
+  bool soundReady_ = false;  // the first sound no longer waits for the page's audio
 
   KeyRing keys_;
 
@@ -119,36 +123,19 @@ void BrowserBackend::closeScreen() {
   dirty_ = false;
 }
 
-// The page draws the band that changed at its next animation frame. Its
-// colours are made here, in one pass with the copy.
+// The page puts the rectangles that changed on the canvas at its next
+// animation frame. Their colours are made here, in one pass with the copy.
 void BrowserBackend::showDrawing() {
   if (!dirty_) return;
   dirty_ = false;
   const auto& fb = screen().pixels;
-  const DirtyBand band = wholeScreen_ ? kWholeScreen : dirtyBand(fb, shown_);
+  if (wholeScreen_) region_.assign(1, kWholeScreen);
+  else dirtyRegion(fb, shown_, region_);
+  if (region_.empty()) return;
+  copyChangedRuns(fb, shown_, region_, wholeScreen_, colours_, rgba_.data());
   wholeScreen_ = false;
-  if (band.empty()) return;
-  // Most of a band is as it was: eight pixels at a time are compared, and
-  // only those that differ get their colours made again.
-  for (int y = band.top; y <= band.bottom; ++y) {
-    const uint8_t* in = fb[y];
-    uint8_t* was = shown_[y];
-    uint32_t* out = &rgba_[static_cast<size_t>(y) * raster::kWidth];
-    int x = band.left;
-    for (; x + 8 <= band.right + 1; x += 8) {
-      uint64_t now, before;
-      std::memcpy(&now, in + x, 8);
-      std::memcpy(&before, was + x, 8);
-      if (now == before) continue;
-      std::memcpy(was + x, in + x, 8);
-      for (int i = x; i < x + 8; ++i) out[i] = colours_[in[i] & 15];
-    }
-    for (; x <= band.right; ++x) {
-      was[x] = in[x];
-      out[x] = colours_[in[x] & 15];
-    }
-  }
-  kt_page_present(band.top, band.bottom, band.left, band.right);
+  static_assert(sizeof(DirtyBand) == 4 * sizeof(int32_t), "the page reads each rectangle as four integers");
+  kt_page_present(reinterpret_cast<const int32_t*>(region_.data()), static_cast<int>(region_.size()));
 }
 
 void BrowserBackend::sleep(double untilMs, int flags) {
@@ -196,6 +183,16 @@ bool BrowserBackend::keyWaiting() {
 void BrowserBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   lastWasTest_ = false;
   showDrawing();
+  // The page opens its audio when the first sound is due, if it has not
+  // yet: the program's clock starts once the sound can be played, so the
+  // first note is heard whole. A player that never comes holds it no longer
+  // than kSoundReadyMostMs.
+  if (!samples.empty() && !soundReady_) {
+    const double giveUp = emscripten_get_now() + kSoundReadyMostMs;
+    while (!(soundReady_ = kt_page_sound_ready() != 0) && emscripten_get_now() < giveUp)
+      sleep(emscripten_get_now() + kSoundReadyPollMs, 0);
+    soundReady_ = true;
+  }
   double now = emscripten_get_now();
   const bool restart = clock_.advance(now, ms);
   audio_.take(samples, restart);

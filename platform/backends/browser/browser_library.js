@@ -4,7 +4,9 @@
 mergeInto(LibraryManager.library, {
   kt_page_open_screen: function(pixels, rgba) { Module.ktPage.openScreen(pixels, rgba); },
   kt_page_close_screen: function() { Module.ktPage.closeScreen(); },
-  kt_page_present: function(top, bottom, left, right) { Module.ktPage.present(top, bottom, left, right); },
+  kt_page_present: function(rects, count) {
+    Module.ktPage.present(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
+  },
   // Sleeps until performance.now() reaches untilMs, or a key or the next
   // animation frame as the flags say (kWakeOnKey, kWakeOnFrame).
   kt_page_sleep: function(untilMs, flags) {
@@ -19,6 +21,7 @@ mergeInto(LibraryManager.library, {
   },
   kt_page_sound_queued: function() { return Module.ktPage.soundQueued(); },
   kt_page_sound_left_ms: function() { return Module.ktPage.soundLeftMs(); },
+  kt_page_sound_ready: function() { return Module.ktPage.soundReady() ? 1 : 0; },
   kt_page_plays_sound: function() { return Module.ktPage.playsSound() ? 1 : 0; },
   kt_page_ended: function(status) { Module.ktPage.ended(status); },
   kt_page_keeps_combination: function(code) { return Module.ktPage.keepsCombination(code) ? 1 : 0; },

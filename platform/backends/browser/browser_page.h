@@ -9,13 +9,15 @@ extern "C" {
 // Into the page (browser_library.js).
 void kt_page_open_screen(const uint8_t* pixels, const uint32_t* rgba);
 void kt_page_close_screen();
-void kt_page_present(int top, int bottom, int left, int right);
+// count rectangles of four integers each: top, bottom, left, right (inclusive).
+void kt_page_present(const int32_t* rects, int count);
 void kt_page_sleep(double untilMs, int flags);
 void kt_page_key_arrived();
 void kt_page_sound_log(const int16_t* samples, int count);
 void kt_page_sound(const int16_t* samples, int count, int restart);
 int kt_page_sound_queued();
 double kt_page_sound_left_ms();
+int kt_page_sound_ready();
 int kt_page_plays_sound();
 void kt_page_ended(int status);
 // Whether a Ctrl or Alt combination whose key code is code goes to the

@@ -21,6 +21,7 @@
 #include "platform/backends/sdl/window_audio.h"
 #include "platform/backends/sdl/window_keys.h"
 #include "platform/backends/sdl/window_present.h"
+#include "platform/backends/sdl/window_renderer.h"
 #include "platform/backends/sdl/window_scale.h"
 #include "platform/backends/sdl/window_state.h"
 #include "platform/backends/sdl/window_title.h"
@@ -195,6 +196,9 @@ bool WindowBackend::openScreen(std::string& error) {
   frameOrigin_ = monotonicNs();
   lastPresentFrame_ = -1;
   presenter_.reset();
+  if (WindowRenderer::wanted() && !presenter_.openRenderer(window_))
+    std::fprintf(stderr, "%s: the window is drawn without the renderer asked for (%s)\n", name_.c_str(),
+                 SDL_GetError());
   dirty_ = true;  // the first blocking call shows the screen
   drawStart_ = -1;
   keys_.clear();
@@ -205,9 +209,9 @@ void WindowBackend::closeScreen() {
   if (!window_) return;
   rememberWindow();
   showPointer(true);
+  presenter_.reset();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
-  presenter_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   dirty_ = false;
   keys_.clear();
@@ -433,6 +437,7 @@ void WindowBackend::shutdown() {
   if (xDisplayLost()) return;
   if (window_) {
     rememberWindow();
+    presenter_.reset();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
   }

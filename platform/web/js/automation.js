@@ -7,6 +7,7 @@ import {listFiles, readFile} from './files.js';
 import {storeFile} from './panel.js';
 import {printed} from './printout.js';
 import {screenIndices} from './screen.js';
+import {waitingForKey} from './sleep.js';
 import {audioState, handedOver, heard} from './sound.js';
 import {status} from './status.js';
 
@@ -27,6 +28,7 @@ export function publish() {
     sound: handedOver,
     heard,
     keysWaiting: () => status.state === 'running' ? program.keysWaiting() : 0,
+    waitingForKey: () => status.state === 'running' && waitingForKey(),
   });
   window.ktsuite = ktsuite;
 }

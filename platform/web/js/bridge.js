@@ -8,7 +8,8 @@
 //   openScreen(pixels, rgba)   the framebuffer (one colour index a pixel) and the
 //                              RGBA copy of it that the backend keeps, as heap addresses
 //   closeScreen()
-//   present(top, bottom, left, right)   that band of the RGBA copy changed
+//   present(rects)             those rectangles of the RGBA copy changed: an Int32Array
+//                              of top, bottom, left, right (inclusive) for each
 //   sleep(untilMs, flags, wakeUp)   the program sleeps until performance.now()
 //                              reaches untilMs, or until a key (WAKE_KEY) or the next
 //                              animation frame (WAKE_FRAME) when the flags say so;
@@ -18,12 +19,13 @@
 //   sound(samples, restart)    samples to play after the last ones, or afresh
 //   soundQueued()              samples handed over and not yet played
 //   soundLeftMs()              ms until the last sample handed over has been heard
+//   soundReady()               whether sound can be handed over yet (asking opens the audio)
 //   playsSound()               whether the page takes the speaker's samples at all
 //   ended(status)              the program ends with that status
 //   keepsCombination(code)     whether a Ctrl or Alt combination whose key code (readKey's)
 //                              is code goes to the program; the others are the browser's
 //   documentChanged(name, unsaved)   the program's document and whether it has unsaved changes
-// Samples come as Int16Array views of the heap, good only during the call.
+// Samples and rectangles come as views of the heap, good only during the call.
 //
 // The page calls the program through `program`, below: the backend's
 // exports (kt_browser_*) and emscripten's runtime (the heap, the file
@@ -31,7 +33,7 @@
 import {openScreen, present} from './screen.js';
 import {SCREEN_PNG} from './shared.js';
 import {keyArrived, sleep} from './sleep.js';
-import {logSamples, playSamples, playsSound, soundLeftMs, soundQueued} from './sound.js';
+import {logSamples, playSamples, playsSound, soundLeftMs, soundQueued, soundReady} from './sound.js';
 import {keepsCombination} from './typing.js';
 import {documentChanged} from './unsaved.js';
 
@@ -50,6 +52,7 @@ export function connect(settings, ended) {
     sound: playSamples,
     soundQueued,
     soundLeftMs,
+    soundReady,
     playsSound,
     ended,
     keepsCombination,

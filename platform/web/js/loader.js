@@ -12,8 +12,8 @@ import {refreshPanel, setUpPanel} from './panel.js';
 import {holdForSound, watchPlayer} from './player_view.js';
 import {markPrintStart} from './printout.js';
 import {PROGRAMS} from './programs.js';
-import {setUpCanvas} from './screen.js';
-import {setUpAudio} from './sound.js';
+import {afterFirstFrame, setUpCanvas} from './screen.js';
+import {openAudio, setUpAudio} from './sound.js';
 import {notice, status} from './status.js';
 import {checkStorageLasts} from './storage.js';
 import {setUpTools} from './tools.js';
@@ -82,7 +82,10 @@ export function runProgram(app, params) {
     registerWorker();
     return;
   }
-  if (!PROGRAMS[app].silent) setUpAudio();
+  if (!PROGRAMS[app].silent) {
+    setUpAudio();
+    afterFirstFrame(openAudio);
+  }
   // An ExitStatus from a resumed stack is the program's own end, already told.
   const isExit = (e) => e && (e.name === 'ExitStatus' || e instanceof (window.ExitStatus || Error) && 'status' in e);
   window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });

@@ -1,6 +1,6 @@
 // The program's screen on the page's canvas, scaled by the largest whole
-// number that fits (on a small screen, by what fits). The band the program changed goes on the canvas at the
-// next animation frame, straight from the RGBA copy that the backend keeps.
+// number that fits (on a small screen, by what fits). The rectangles the program changed go on the canvas at
+// the next animation frame, straight from the RGBA copy that the backend keeps.
 import {$} from './dom.js';
 import {registerWorker} from './offline.js';
 import {SCREEN_HEIGHT as H, SCREEN_WIDTH as W} from './shared.js';
@@ -10,9 +10,11 @@ let heap = () => null;  // the program's memory, as a Uint8Array
 let screenPtr = 0;   // the framebuffer in the program's memory, once the screen is open
 let rgbaPtr = 0;     // the screen in RGBA, kept by the program beside its framebuffer
 let image = null;    // an ImageData over it, made again when the memory grows
-let band = null;     // {top, bottom, left, right} to draw at the next frame
+let changed = [];    // [top, bottom, left, right] rectangles to draw at the next frame
+const MOST_RECTS = 512;  // beyond this many, their band is drawn instead
 let framePending = false;
 let frameWatcher = () => {};  // told of each frame, once the band is drawn
+let firstShown = [];  // called in a task of their own once the first picture is on the canvas
 
 export function setUpCanvas() {
   canvas = $('screen');
@@ -55,20 +57,35 @@ export function screenIndices() {
   return out;
 }
 
-export function present(top, bottom, left, right) {
-  band = band ? {top: Math.min(top, band.top), bottom: Math.max(bottom, band.bottom),
-                 left: Math.min(left, band.left), right: Math.max(right, band.right)}
-              : {top, bottom, left, right};
+export function present(rects) {
+  for (let i = 0; i + 3 < rects.length; i += 4) changed.push([rects[i], rects[i + 1], rects[i + 2], rects[i + 3]]);
+  // Presents that come faster than frames: what they changed, in one band.
+  if (changed.length > MOST_RECTS) {
+    const band = changed.reduce((a, r) => [Math.min(a[0], r[0]), Math.max(a[1], r[1]), Math.min(a[2], r[2]),
+                                           Math.max(a[3], r[3])]);
+    changed = [band];
+  }
   wantFrame();
 }
 
-function draw(b) {
+function draw(rects) {
   if (!rgbaPtr) return;
   const buffer = heap().buffer;
   if (!image || image.data.buffer !== buffer)
     image = new ImageData(new Uint8ClampedArray(buffer, rgbaPtr, W * H * 4), W, H);
-  ctx2d.putImageData(image, 0, 0, b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1);
+  for (const [top, bottom, left, right] of rects)
+    ctx2d.putImageData(image, 0, 0, left, top, right - left + 1, bottom - top + 1);
   registerWorker();
+  if (firstShown.length) {
+    const calls = firstShown;
+    firstShown = [];
+    setTimeout(() => calls.forEach((f) => f()));
+  }
+}
+
+// Work that the first frame need not wait for.
+export function afterFirstFrame(f) {
+  firstShown.push(f);
 }
 
 export function wantFrame() {
@@ -83,10 +100,10 @@ export function watchFrames(watcher) {
 
 function onFrame() {
   framePending = false;
-  if (band) {
-    const b = band;
-    band = null;
-    draw(b);
+  if (changed.length) {
+    const rects = changed;
+    changed = [];
+    draw(rects);
   }
   frameWatcher();
 }

@@ -4,7 +4,7 @@
 import {wantFrame, watchFrames} from './screen.js';
 import {WAKE_FRAME, WAKE_KEY} from './shared.js';
 
-let sleeper = null;  // the program's current sleep: {flags, wakeUp, timer, done}
+let sleeper = null;  // the program's current sleep: {untilMs, flags, wakeUp, timer, done}
 
 function wake(s) {
   if (s.done) return;
@@ -21,7 +21,7 @@ watchFrames(() => {
 });
 
 export function sleep(untilMs, flags, wakeUp) {
-  const s = {flags, wakeUp, timer: 0, done: false};
+  const s = {untilMs, flags, wakeUp, timer: 0, done: false};
   sleeper = s;
   if (untilMs !== Infinity) s.timer = setTimeout(() => wake(s), Math.max(0, untilMs - performance.now()));
   if (flags & WAKE_FRAME) wantFrame();
@@ -32,3 +32,7 @@ export function keyArrived() {
   // After the key handler has returned: no program code may be on the stack when it resumes.
   if (s && (s.flags & WAKE_KEY)) Promise.resolve().then(() => wake(s));
 }
+
+// Whether the program sleeps until a key comes, with nothing else to do
+// before it (no time, no frame): it has finished all it was given.
+export const waitingForKey = () => !!sleeper && sleeper.flags === WAKE_KEY && sleeper.untilMs === Infinity;

@@ -13,6 +13,8 @@ let logWanted = false;
 const soundLog = [];     // Int16Array chunks handed to the audio output
 let heardLog = null;     // Int16Array of what the context rendered, grown as it comes
 let heardLength = 0;
+let audioWanted = false;  // the program makes sound and the browser has WebAudio
+let audioReady = false;   // the player is in, or there will be none: sound need not wait
 let audioCtx = null;
 let player = null;         // the kt-player node, once the worklet is in
 let timelineEnd = 0;       // the context frame after the last sample handed over
@@ -25,7 +27,9 @@ export function keepSoundLogs(wanted) {
 }
 
 export function audioState() {
-  if (!audioCtx || audioCtx.state === 'closed') return 'none';
+  // Before it opens, the sound waits as a suspended one does.
+  if (!audioCtx) return audioWanted ? 'suspended' : 'none';
+  if (audioCtx.state === 'closed') return 'none';
   return audioCtx.state === 'running' ? 'running' : 'suspended';
 }
 
@@ -45,7 +49,7 @@ export function logSamples(samples) {
   if (logWanted) soundLog.push(samples.slice());
 }
 
-export const playsSound = () => logWanted || audioCtx !== null;
+export const playsSound = () => logWanted || audioWanted;
 
 function noteNoSound(why) {
   if (audioNoted) return;
@@ -53,15 +57,33 @@ function noteNoSound(why) {
   notice('Sin sonido: ' + why + '. Los programas siguen en silencio, con sus tiempos.');
 }
 
+// The sound of a program that makes one. The AudioContext opens later
+// (openAudio): opening it takes tens of milliseconds that the program's
+// first frame need not wait for.
 export function setUpAudio() {
   if (typeof AudioContext === 'undefined' || typeof AudioWorkletNode === 'undefined') {
     noteNoSound('este navegador no tiene WebAudio');
     return;
   }
+  audioWanted = true;
+  // A touch counts once the finger is lifted.
+  for (const gesture of ['keydown', 'pointerdown', 'touchend'])
+    window.addEventListener(gesture, () => { startSound().catch(() => {}); }, true);
+}
+
+// Opens the AudioContext and loads its player, once: after the program's
+// first frame, or at the first sound or gesture if one comes before.
+export function openAudio() {
+  if (!audioWanted || audioCtx) return;
+  const none = (why) => {
+    noteNoSound(why);
+    audioReady = true;
+  };
   try {
     audioCtx = new AudioContext({sampleRate: RATE, latencyHint: 'interactive'});
   } catch (e) {
-    noteNoSound('el navegador no abre el audio a ' + RATE + ' Hz');
+    audioWanted = false;
+    none('el navegador no abre el audio a ' + RATE + ' Hz');
     return;
   }
   audioCtx.audioWorklet.addModule('audio_worklet.js').then(() => {
@@ -73,16 +95,16 @@ export function setUpAudio() {
       tap.port.onmessage = (e) => recordHeard(e.data.start, e.data.data);
       tap.port.postMessage('record');
     }
-  }).catch(() => noteNoSound('el navegador no carga el reproductor de audio'));
-  // Browsers start audio only on a gesture: the first key, click or touch
-  // (a touch counts once the finger is lifted).
-  for (const gesture of ['keydown', 'pointerdown', 'touchend'])
-    window.addEventListener(gesture, () => { startSound().catch(() => {}); }, true);
+    audioReady = true;
+  }).catch(() => none('el navegador no carga el reproductor de audio'));
 }
 
-// Asks for the sound to start; resolves once it runs (never, while the
-// browser waits for a gesture), rejects when it can't.
+// Asks for the sound to start, opening the audio first if it is not yet:
+// the first key, click or touch calls it (browsers start audio only on a
+// gesture). Resolves once it runs (never, while the browser waits for a
+// gesture), rejects when it can't.
 export function startSound() {
+  openAudio();
   if (!audioCtx) return Promise.reject(new Error('no audio'));
   if (audioCtx.state === 'running') return Promise.resolve();
   return audioCtx.resume().then(() => {
@@ -91,6 +113,14 @@ export function startSound() {
     noteNoSound('el navegador no deja empezar el audio');
     throw e;
   });
+}
+
+// Whether the program's first sound can be handed over: the player is in,
+// or there will be none. Asking opens the audio.
+export function soundReady() {
+  if (!audioWanted) return true;
+  openAudio();
+  return audioReady;
 }
 
 function recordHeard(start, data) {
