@@ -2,7 +2,6 @@
 native headless run's screen, saved file and printed bytes, and the saved
 file is still there after a reload; the first note played as soon as the
 program runs is heard whole."""
-import os
 import struct
 import unittest
 
@@ -88,7 +87,7 @@ class TuneditPage(unittest.TestCase):
     def test_a_note_played_before_the_first_frame_is_heard_whole(self):
         # The page opens its audio only after the first frame: an S typed
         # before it waits for the audio, and is heard from its start.
-        first = struct.unpack("<hh", demo_bytes()[:4])
+        first = struct.unpack("<hh", web_case.demo_bytes()[:4])
         self.web.page.add_script_on_new_document(EARLY_S)
         self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO", soundlog=True)), "running")
         self.web.page.wait_for("window.__ktEarlyS !== undefined && window.__ktFirstPut !== undefined",
