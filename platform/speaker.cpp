@@ -27,8 +27,9 @@ void addStep(float* at, float delta, double after) {
     p = kStepPhases - 1;
     fraction = 1.0f;
   }
-  const float* a = kStepResidual[p];
-  const float* b = kStepResidual[p + 1];
+  const StepResidual& steps = stepResidual();
+  const float* a = steps.row[p];
+  const float* b = steps.row[p + 1];
   for (int k = 0; k < kStepTaps; ++k) at[k] += delta * (a[k] + fraction * (b[k] - a[k]));
 }
 
