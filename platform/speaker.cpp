@@ -18,8 +18,9 @@ constexpr size_t kChunk = 1024;              // samples rendered between two han
 SpeakerState g_speaker;
 
 // Adds a band-limited step of height delta, whose edge lies `after` (0..1)
-// samples before at[0], to at[0..kStepTaps-1].
-void addStep(float* at, float delta, double after) {
+// samples before at[0], to at[0..kStepTaps-1]. `at` is the render's own
+// buffer, never the table: said so, the loop is vectorised.
+void addStep(const StepResidual& steps, float* __restrict at, float delta, double after) {
   const double row = after * kStepPhases;
   int p = static_cast<int>(row);
   float fraction = static_cast<float>(row - p);
@@ -27,7 +28,6 @@ void addStep(float* at, float delta, double after) {
     p = kStepPhases - 1;
     fraction = 1.0f;
   }
-  const StepResidual& steps = stepResidual();
   const float* a = steps.row[p];
   const float* b = steps.row[p + 1];
   for (int k = 0; k < kStepTaps; ++k) at[k] += delta * (a[k] + fraction * (b[k] - a[k]));
@@ -57,6 +57,7 @@ void renderSpeaker(SpeakerState& s, uint32_t ms, std::vector<int16_t>& out) {
     std::fill(std::begin(s.pending), std::end(s.pending), 0.0f);
     return;
   }
+  const StepResidual& steps = stepResidual();
   const double dt = s.pitch / kSampleRate;
   double phase = s.phase;
   float level = phase < 0.5 ? 1.0f : -1.0f;
@@ -70,11 +71,11 @@ void renderSpeaker(SpeakerState& s, uint32_t ms, std::vector<int16_t>& out) {
       const double before = phase;
       phase += dt;
       if (before < 0.5 && phase >= 0.5) {
-        addStep(sum + i + 1, -2.0f, (phase - 0.5) / dt);
+        addStep(steps, sum + i + 1, -2.0f, (phase - 0.5) / dt);
         level = -1.0f;
       } else if (phase >= 1.0) {
         phase -= 1.0;
-        addStep(sum + i + 1, 2.0f, phase / dt);
+        addStep(steps, sum + i + 1, 2.0f, phase / dt);
         level = 1.0f;
       }
     }
