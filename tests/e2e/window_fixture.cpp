@@ -25,13 +25,17 @@ void WindowTest::launch(Child& child, const std::string& program, const std::vec
   window_ = x_.findWindow(program, 20s);
   ASSERT_NE(window_, 0u) << "no window named " << program << " appeared; stderr: " << errors(program, where);
   x_.focus(window_);
+  std::string last;
   const bool shown = pollUntil(
       [&] {
-        const Unscaled u = unscale(x_.screenshot(window_));
+        const kttest::Screen shot = x_.screenshot(window_);
+        const Unscaled u = unscale(shot);
+        last = std::to_string(shot.width) + "x" + std::to_string(shot.height) + (u.ok ? ", unscaled" : ", " + u.why);
         return u.ok && std::any_of(u.screen.pixels.begin(), u.screen.pixels.end(), [](uint8_t p) { return p != 0; });
       },
       20s);
-  ASSERT_TRUE(shown) << program << " never showed its screen; stderr: " << errors(program, where);
+  ASSERT_TRUE(shown) << program << " never showed its screen (last shot " << last
+                     << "); stderr: " << errors(program, where);
 }
 
 void WindowTest::type(const std::string& script) {

@@ -170,7 +170,7 @@ bool WindowBackend::openScreen(std::string& error) {
   {
     QuietStderr quiet;
     window_ = SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * raster::kWidth,
-                               scale * raster::kHeight, SDL_WINDOW_RESIZABLE);
+                               scale * raster::kHeight, SDL_WINDOW_RESIZABLE | WindowRenderer::windowFlags());
   }
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();

@@ -15,6 +15,11 @@ bool WindowRenderer::wanted() {
   return driver && *driver;
 }
 
+uint32_t WindowRenderer::windowFlags() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return driver && std::strncmp(driver, "opengl", 6) == 0 ? SDL_WINDOW_OPENGL : 0;
+}
+
 bool WindowRenderer::open(SDL_Window* window, bool sharp) {
   close();
   sharp_ = sharp;

@@ -23,6 +23,10 @@ class WindowRenderer {
   ~WindowRenderer() { close(); }
   // Whether the user named a renderer.
   static bool wanted();
+  // What the window is made with for the renderer asked for: a GL renderer
+  // given a window made without SDL_WINDOW_OPENGL destroys it and makes
+  // another, which a user sees flicker and a window manager places again.
+  static uint32_t windowFlags();
   // False when the renderer can't be had; then the window surface is used.
   bool open(SDL_Window* window, bool sharp);
   void close();
