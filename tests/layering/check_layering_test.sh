@@ -17,11 +17,11 @@ trap 'rm -rf "$scratch"' EXIT
 
 declare -A targets  # folder -> the indices of its option sets
 options=()
-for spec in "$@"; do
-  folder=${spec%%=*}
+for pair in "$@"; do
+  folder=${pair%%=*}
   i=0
-  while [ "$i" -lt "${#options[@]}" ] && [ "${options[$i]}" != "${spec#*=}" ]; do i=$((i + 1)); done
-  [ "$i" -lt "${#options[@]}" ] || options+=("${spec#*=}")
+  while [ "$i" -lt "${#options[@]}" ] && [ "${options[$i]}" != "${pair#*=}" ]; do i=$((i + 1)); done
+  [ "$i" -lt "${#options[@]}" ] || options+=("${pair#*=}")
   [[ " ${targets[$folder]:-} " == *" $i "* ]] || targets[$folder]+=" $i"
 done
 

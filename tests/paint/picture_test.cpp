@@ -78,7 +78,7 @@ TEST(PictureFile, ASavedPictureIsTheDrawingAreaAndOpensToTheSamePixels) {
 // frame's inner line, as the demonstration's clearing leaves them.
 TEST(PictureFile, ThePictureFillsTheViewportAndTheRestIsTheStartScreen) {
   kttest::TempDir dir;
-  kttest::PngSpec white;
+  kttest::PngPicture white;
   white.width = 600;
   white.height = 400;
   white.samples.assign(600 * 400 * 3, 255);
@@ -166,15 +166,15 @@ TEST(ForeignPicture, EachPixelBecomesTheNearestOfTheSixteenColours) {
       {0, 0, 255, 64, 0},                                  // (0, 0, 64) is nearest black
   };
   const int n = static_cast<int>(std::size(cases));
-  kttest::PngSpec spec;
-  spec.colourType = 6;
-  spec.width = n + 1;
-  spec.height = 2;
-  spec.samples.assign(static_cast<size_t>(4 * (n + 1)), 255);  // row 0 white
-  spec.samples.insert(spec.samples.end(), {90, 90, 90, 255});
-  for (const Case& c : cases) spec.samples.insert(spec.samples.end(), {c.r, c.g, c.b, c.a});
+  kttest::PngPicture pic;
+  pic.colourType = 6;
+  pic.width = n + 1;
+  pic.height = 2;
+  pic.samples.assign(static_cast<size_t>(4 * (n + 1)), 255);  // row 0 white
+  pic.samples.insert(pic.samples.end(), {90, 90, 90, 255});
+  for (const Case& c : cases) pic.samples.insert(pic.samples.end(), {c.r, c.g, c.b, c.a});
   kttest::TempDir dir;
-  kttest::writeFile(dir / "RGBA.PNG", kttest::pngBytes(spec));
+  kttest::writeFile(dir / "RGBA.PNG", kttest::pngBytes(pic));
   PaintRun how;
   how.dir = dir.path();
   how.args = {"RGBA.PNG"};
@@ -192,20 +192,20 @@ TEST(ForeignPicture, EachPixelBecomesTheNearestOfTheSixteenColours) {
 }
 
 TEST(ForeignPicture, ALargerOneIsCutAtTheRightAndTheBottom) {
-  kttest::PngSpec spec;
-  spec.colourType = 3;
-  spec.bitDepth = 2;
-  spec.width = 700;
-  spec.height = 500;
-  spec.palette = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {255, 255, 85}};
-  spec.samples.assign(700 * 500, 0);
-  auto at = [&](int x, int y) -> uint16_t& { return spec.samples[static_cast<size_t>(y) * 700 + x]; };
+  kttest::PngPicture pic;
+  pic.colourType = 3;
+  pic.bitDepth = 2;
+  pic.width = 700;
+  pic.height = 500;
+  pic.palette = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {255, 255, 85}};
+  pic.samples.assign(700 * 500, 0);
+  auto at = [&](int x, int y) -> uint16_t& { return pic.samples[static_cast<size_t>(y) * 700 + x]; };
   at(571, 391) = 3;  // the last pixel the cursor reaches: yellow
   at(572, 200) = 1;  // under the frame
   at(573, 200) = 2;  // cut off
   at(100, 393) = 2;  // cut off
   kttest::TempDir dir;
-  kttest::writeFile(dir / "BIG.PNG", kttest::pngBytes(spec));
+  kttest::writeFile(dir / "BIG.PNG", kttest::pngBytes(pic));
   PaintRun how;
   how.dir = dir.path();
   how.args = {"BIG.PNG"};
@@ -221,11 +221,11 @@ TEST(ForeignPicture, ALargerOneIsCutAtTheRightAndTheBottom) {
 // A file that is there and can't be opened: one line, status 2, no screen,
 // nothing written.
 TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
-  kttest::PngSpec spec;
-  spec.width = 20;
-  spec.height = 10;
-  spec.samples.assign(20 * 10 * 3, 7);
-  const std::string good = kttest::pngBytes(spec);
+  kttest::PngPicture pic;
+  pic.width = 20;
+  pic.height = 10;
+  pic.samples.assign(20 * 10 * 3, 7);
+  const std::string good = kttest::pngBytes(pic);
   struct Case {
     const char* label;
     std::string bytes;  // empty: a folder of that name

@@ -70,8 +70,8 @@ TEST(PngCoders, EachWriterGivesA4BitFileThatReadsBackToEveryPixel) {
 
 // Pictures of every colour type and bit depth, interlaced or not, with
 // transparency, gamma, palettes shorter than their indices, odd sizes.
-std::vector<std::pair<std::string, kttest::PngSpec>> everyKind() {
-  std::vector<std::pair<std::string, kttest::PngSpec>> out;
+std::vector<std::pair<std::string, kttest::PngPicture>> everyKind() {
+  std::vector<std::pair<std::string, kttest::PngPicture>> out;
   const int sizes[][2] = {{1, 1}, {7, 5}, {33, 17}, {600, 400}};
   for (int type : {0, 2, 3, 4, 6}) {
     std::vector<int> depths = type == 0   ? std::vector<int>{1, 2, 4, 8, 16}
@@ -80,7 +80,7 @@ std::vector<std::pair<std::string, kttest::PngSpec>> everyKind() {
     for (int depth : depths)
       for (bool interlaced : {false, true})
         for (const auto& size : sizes) {
-          kttest::PngSpec s;
+          kttest::PngPicture s;
           s.colourType = type;
           s.bitDepth = depth;
           s.interlaced = interlaced;
@@ -132,9 +132,9 @@ void expectSameReading(const std::string& file, int maxWidth, int maxHeight) {
 }
 
 TEST(PngCoders, BothReadEveryKindOfPictureToTheSamePixels) {
-  for (const auto& [label, spec] : everyKind()) {
+  for (const auto& [label, pic] : everyKind()) {
     SCOPED_TRACE(label);
-    const std::string file = kttest::pngBytes(spec);
+    const std::string file = kttest::pngBytes(pic);
     ASSERT_EQ(kt::checkPng(bytesOf(file)).verdict, kt::PngVerdict::kGood) << kt::checkPng(bytesOf(file)).why;
     expectSameReading(file, 573, 393);
     expectSameReading(file, 5, 3);
@@ -144,12 +144,12 @@ TEST(PngCoders, BothReadEveryKindOfPictureToTheSamePixels) {
 // Damage of every kind: the check refuses it, or both coders read the file
 // alike.
 void damageEveryByte(const std::string& good);
-std::vector<kttest::PngSpec> damageTargets() {
-  kttest::PngSpec rgb;
+std::vector<kttest::PngPicture> damageTargets() {
+  kttest::PngPicture rgb;
   rgb.width = 40;
   rgb.height = 30;
   for (int i = 0; i < 40 * 30 * 3; ++i) rgb.samples.push_back(static_cast<uint16_t>(i * 31 % 256));
-  kttest::PngSpec palette;
+  kttest::PngPicture palette;
   palette.colourType = 3;
   palette.bitDepth = 4;
   palette.interlaced = true;
@@ -158,7 +158,7 @@ std::vector<kttest::PngSpec> damageTargets() {
   for (int i = 0; i < 23 * 11; ++i) palette.samples.push_back(static_cast<uint16_t>(i * 7 % 16));
   for (int e = 0; e < 12; ++e) palette.palette.push_back({static_cast<uint8_t>(e * 20), 9, static_cast<uint8_t>(e)});
   palette.paletteAlpha = {10, 200};
-  kttest::PngSpec deep;
+  kttest::PngPicture deep;
   deep.colourType = 6;
   deep.bitDepth = 16;
   deep.width = 9;
@@ -168,7 +168,7 @@ std::vector<kttest::PngSpec> damageTargets() {
 }
 
 TEST(PngCoders, DamagedFilesAreRefusedByTheCheckOrReadAlike) {
-  for (const kttest::PngSpec& spec : damageTargets()) damageEveryByte(kttest::pngBytes(spec));
+  for (const kttest::PngPicture& pic : damageTargets()) damageEveryByte(kttest::pngBytes(pic));
 }
 
 void damageEveryByte(const std::string& good) {
@@ -210,14 +210,14 @@ void damageEveryByte(const std::string& good) {
 }
 
 TEST(PngCheck, RefusesWhatEitherCoderWouldReadItsOwnWay) {
-  kttest::PngSpec spec;
-  spec.colourType = 3;
-  spec.bitDepth = 8;
-  spec.width = 4;
-  spec.height = 1;
-  spec.samples = {0, 1, 2, 3};
-  spec.palette = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
-  const std::string good = kttest::pngBytes(spec);
+  kttest::PngPicture pic;
+  pic.colourType = 3;
+  pic.bitDepth = 8;
+  pic.width = 4;
+  pic.height = 1;
+  pic.samples = {0, 1, 2, 3};
+  pic.palette = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+  const std::string good = kttest::pngBytes(pic);
   ASSERT_EQ(kt::checkPng(bytesOf(good)).verdict, kt::PngVerdict::kGood);
   const std::string ihdr = good.substr(8, 25);
   size_t idatAt = good.find("IDAT") - 4;

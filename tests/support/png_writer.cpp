@@ -10,7 +10,7 @@ namespace kttest {
 namespace {
 
 [[noreturn]] void onError(png_structp, png_const_charp message) {
-  std::fprintf(stderr, "pngBytes: libpng refused the spec: %s\n", message);
+  std::fprintf(stderr, "pngBytes: libpng refused the picture: %s\n", message);
   std::abort();
 }
 
@@ -31,48 +31,48 @@ int channelsOf(int colourType) {
   }
 }
 
-std::string pngBytes(const PngSpec& spec) {
+std::string pngBytes(const PngPicture& pic) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, [](png_structp, png_const_charp) {});
   png_infop info = png_create_info_struct(png);
   std::string out;
   png_set_write_fn(png, &out, append, noFlush);
   png_set_benign_errors(png, 1);  // palette indices past the palette, which readers must take
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, pic.width, pic.height, pic.bitDepth, pic.colourType,
+               pic.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (const auto& c : spec.palette) palette.push_back({c[0], c[1], c[2]});
+  for (const auto& c : pic.palette) palette.push_back({c[0], c[1], c[2]});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  if (!spec.paletteAlpha.empty())
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-  if (!spec.transparent.empty()) {
+  if (!pic.paletteAlpha.empty())
+    png_set_tRNS(png, info, pic.paletteAlpha.data(), static_cast<int>(pic.paletteAlpha.size()), nullptr);
+  if (!pic.transparent.empty()) {
     png_color_16 t{};
-    if (spec.transparent.size() == 1) t.gray = spec.transparent[0];
+    if (pic.transparent.size() == 1) t.gray = pic.transparent[0];
     else {
-      t.red = spec.transparent[0];
-      t.green = spec.transparent[1];
-      t.blue = spec.transparent[2];
+      t.red = pic.transparent[0];
+      t.green = pic.transparent[1];
+      t.blue = pic.transparent[2];
     }
     png_set_tRNS(png, info, nullptr, 0, &t);
   }
-  if (spec.gamma != 0) png_set_gAMA(png, info, spec.gamma);
+  if (pic.gamma != 0) png_set_gAMA(png, info, pic.gamma);
   png_write_info(png, info);
-  const int channels = channelsOf(spec.colourType);
-  const size_t rowBits = static_cast<size_t>(spec.width) * channels * spec.bitDepth;
-  std::vector<std::vector<png_byte>> rows(spec.height, std::vector<png_byte>((rowBits + 7) / 8, 0));
-  for (int y = 0; y < spec.height; ++y) {
-    for (int i = 0; i < spec.width * channels; ++i) {
-      const unsigned v = spec.samples[static_cast<size_t>(y) * spec.width * channels + i];
+  const int channels = channelsOf(pic.colourType);
+  const size_t rowBits = static_cast<size_t>(pic.width) * channels * pic.bitDepth;
+  std::vector<std::vector<png_byte>> rows(pic.height, std::vector<png_byte>((rowBits + 7) / 8, 0));
+  for (int y = 0; y < pic.height; ++y) {
+    for (int i = 0; i < pic.width * channels; ++i) {
+      const unsigned v = pic.samples[static_cast<size_t>(y) * pic.width * channels + i];
       png_byte* row = rows[y].data();
-      if (spec.bitDepth == 16) {
+      if (pic.bitDepth == 16) {
         row[2 * i] = static_cast<png_byte>(v >> 8);
         row[2 * i + 1] = static_cast<png_byte>(v & 0xFF);
-      } else if (spec.bitDepth == 8) {
+      } else if (pic.bitDepth == 8) {
         row[i] = static_cast<png_byte>(v);
       } else {
-        const size_t bit = static_cast<size_t>(i) * spec.bitDepth;
-        row[bit / 8] |= static_cast<png_byte>(v << (8 - spec.bitDepth - bit % 8));
+        const size_t bit = static_cast<size_t>(i) * pic.bitDepth;
+        row[bit / 8] |= static_cast<png_byte>(v << (8 - pic.bitDepth - bit % 8));
       }
     }
   }

@@ -8,7 +8,7 @@
 
 namespace kttest {
 
-struct PngSpec {
+struct PngPicture {
   int width = 1, height = 1;
   int colourType = 2;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
   int bitDepth = 8;
@@ -23,8 +23,8 @@ struct PngSpec {
 };
 
 int channelsOf(int colourType);
-// The file's bytes; a spec libpng refuses ends the test program.
-std::string pngBytes(const PngSpec& spec);
+// The file's bytes; a picture libpng refuses ends the test program.
+std::string pngBytes(const PngPicture& pic);
 
 // One chunk of a PNG file, its length and checksum around it, for files
 // made by hand.
