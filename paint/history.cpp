@@ -29,6 +29,7 @@ void putStep(PaintState& s, const UndoStep& step, int frameColor) {
 void beginAction(PaintState& s) {
   captureArea(s, s.undo.before);
   s.undo.open = true;
+  showDocument(s);  // a stroke under way is a change not yet saved
 }
 
 void endAction(PaintState& s) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "paint/program.h"
+#include "paint/undo_store.h"
 
 namespace drive {
 
@@ -60,11 +61,24 @@ std::string paintBroken(const paint::PaintState& s) {
   return "";
 }
 
+std::string paintDocumentBroken(const paint::PaintState& s, const DocumentState& d) {
+  const bool unsaved = paint::unsaved(s.undo);
+  if (!d.told) return "the platform was never told of the picture";
+  if (d.name != s.pictureName) return "the platform's picture is \"" + d.name + "\", not " + s.pictureName;
+  if (d.unsaved != unsaved)
+    return std::string("the platform is told the changes are ") + (d.unsaved ? "unsaved" : "saved") + ", but they are " +
+           (unsaved ? "not saved" : "saved");
+  return "";
+}
+
 int drivePaint(Feed& feed, uint64_t seed) {
   auto s = std::make_unique<paint::PaintState>();
   paint::PaintState* state = s.get();
-  startDriven(
-      feed, [state] { return paintBroken(*state); }, {"paint"}, seed);
+  const auto check = [state] {
+    std::string e = paintBroken(*state);
+    return e.empty() ? paintDocumentBroken(*state, documentState()) : e;
+  };
+  startDriven(feed, check, {"paint"}, seed);
   return runDriven([state] { return paint::runPaint(*state); });
 }
 

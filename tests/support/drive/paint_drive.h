@@ -13,6 +13,9 @@ namespace drive {
 // the cursor within the drawing area, the status text within 255 characters,
 // the undo steps within their limits and counted right.
 std::string paintBroken(const paint::PaintState& s);
+// "" or how what the platform was last told of the picture (its name, and
+// whether it has unsaved changes) differs from the record.
+std::string paintDocumentBroken(const paint::PaintState& s, const DocumentState& d);
 
 // Runs paint on a fresh record from feed.next until the program ends or the
 // bytes run out; returns its exit status (3 when the bytes ran out).
