@@ -66,8 +66,8 @@ std::string paintDocumentBroken(const paint::PaintState& s, const DocumentState&
   if (!d.told) return "the platform was never told of the picture";
   if (d.name != s.pictureName) return "the platform's picture is \"" + d.name + "\", not " + s.pictureName;
   if (d.unsaved != unsaved)
-    return std::string("the platform is told the changes are ") + (d.unsaved ? "unsaved" : "saved") + ", but they are " +
-           (unsaved ? "not saved" : "saved");
+    return std::string("the platform is told the changes are ") + (d.unsaved ? "unsaved" : "saved") +
+           ", but they are " + (unsaved ? "not saved" : "saved");
   return "";
 }
 
