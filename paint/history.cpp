@@ -1,6 +1,5 @@
 #include "paint/history.h"
 
-#include "paint/beep.h"
 #include "paint/cursor.h"
 #include "paint/drawing_area.h"
 #include "paint/panels.h"
@@ -46,10 +45,10 @@ bool isHistoryKey(kt::KeyCode k) { return k == kt::key::kCtrlZ || k == kt::key::
 void historyKey(PaintState& s, kt::KeyCode k, int frameColor) {
   UndoStore& u = s.undo;
   if (k == kt::key::kCtrlZ) {
-    if (u.position == 0) return beep();
+    if (u.position == 0) return kt::beep();
     putStep(s, u.steps[--u.position], frameColor);
   } else {
-    if (u.position == u.steps.size()) return beep();
+    if (u.position == u.steps.size()) return kt::beep();
     putStep(s, u.steps[u.position++], frameColor);
   }
   showDocument(s);

@@ -1,6 +1,7 @@
 // The global data of the drawing editor, as one plain record: the button
-// tables, the selections, the cursor and the status line. A fresh record is a
-// program that has not started yet.
+// tables, the selections, the cursor, the status line, the picture file and
+// the steps that can be taken back. A fresh record is a program that has not
+// started yet.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -65,9 +66,8 @@ struct PaintState {
 
   // The picture file and the steps that can be taken back.
   std::string pictureName;
-  bool nameChosenByPaint = false;  // no name was given: a new DIBUJOnn.PNG
-  bool savedOnce = false;
-  bool pictureKept = false;  // the end's recovery has run
+  bool nameChosenByPaint = false;  // no name was given and none saved to yet: a new DIBUJOnn.PNG
+  bool pictureKept = false;        // the end's recovery has run
   UndoStore undo;
 
   int16_t adapter = 0;

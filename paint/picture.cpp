@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "paint/beep.h"
 #include "paint/drawing_area.h"
 #include "paint/history.h"
 #include "paint/panels.h"
@@ -32,7 +31,6 @@ bool choosePicture(PaintState& s, std::vector<uint8_t>& bitmap) {
     kt::errorLine(read.error.text);
     return false;
   }
-  if (read.missing) bitmap.clear();
   return true;
 }
 
@@ -45,16 +43,16 @@ void showPicture(const std::vector<uint8_t>& bitmap) {
 
 void saveDrawing(PaintState& s) {
   // A name of paint's own must still be new when the picture first goes there.
-  if (s.nameChosenByPaint && !s.savedOnce && kt::fileExists(s.pictureName)) s.pictureName = newPictureName();
+  if (s.nameChosenByPaint && kt::fileExists(s.pictureName)) s.pictureName = newPictureName();
   std::vector<uint8_t> bitmap;
   captureArea(s, bitmap);
   if (kt::IoError e = kt::savePicture(s.pictureName, bitmap)) {
     kt::errorLine(e.text);
     s.statusText = ("No se pudo grabar " + s.pictureName).substr(0, kMaxText);
     showStatus(s.statusText);
-    beep();
+    kt::beep();
   } else {
-    s.savedOnce = true;
+    s.nameChosenByPaint = false;  // the name is the picture's own now
     markSaved(s.undo);
     s.statusText = ("Dibujo grabado: " + s.pictureName).substr(0, kMaxText);
     showStatus(s.statusText);

@@ -94,6 +94,7 @@ constexpr KeyCode kF12 = 134;
 void sound(uint16_t hz);  // 18 Hz or less is ignored
 void noSound();
 void delay(uint16_t ms);  // 0 returns at once
+void beep();              // 500 Hz for 80 ms: the editors' one short beep
 
 // --- console ------------------------------------------------------------------
 void consoleWrite(std::string_view text);  // standard output, no line end added

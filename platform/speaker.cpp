@@ -94,6 +94,12 @@ void sound(uint16_t hz) {
   g_speaker.pitch = speakerPitch(hz);
 }
 
+void beep() {
+  sound(500);
+  delay(80);
+  noSound();
+}
+
 void noSound() {
   soundLogLine("nosound");
   g_speaker.pitch = 0;

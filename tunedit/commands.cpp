@@ -167,12 +167,6 @@ void print(EditorState& s) {
 
 }  // namespace
 
-void beep() {
-  kt::sound(500);
-  kt::delay(80);
-  kt::noSound();
-}
-
 void playNote(const EditorState& s, int16_t n) {
   const melody::NoteRecord& note = s.melody.notes[n];
   kt::sound(static_cast<uint16_t>(note.frequency));
@@ -267,7 +261,7 @@ void commandTurn(EditorState& s) {
   plotNote(s, s.currentNote);
   drawPositionBar(s);
   showNoteFields(s, s.currentNote);
-  // The page asks before it is left while edits are unsaved.
+  // The window's title marks unsaved edits, and the page asks before it is left while there are any.
   kt::setDocumentState(s.melody.fileName, hasUnsavedEdits(s));
 }
 

@@ -3,11 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "tunedit/editor_state.h"
 
 namespace tunedit {
 
-void beep();
+using kt::beep;
 void playNote(const EditorState& s, int16_t n);
 void playMelody(EditorState& s);
 void changeFile(EditorState& s);
