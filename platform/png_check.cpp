@@ -10,10 +10,6 @@ namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-uint32_t big32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
-         p[3];
-}
 unsigned big16(const uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
 
 bool isLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -32,6 +28,11 @@ bool depthFits(int colourType, int depth) {
 PngCheck damaged(const std::string& why) { return {PngVerdict::kDamaged, why, {}}; }
 
 }  // namespace
+
+uint32_t pngBig32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+         p[3];
+}
 
 uint32_t pngCrc(std::span<const uint8_t> bytes, uint32_t crc) {
   static const std::array<uint32_t, 256> table = [] {
@@ -59,14 +60,14 @@ PngCheck checkPng(std::span<const uint8_t> file) {
   size_t at = 8;
   while (!sawEnd) {
     if (file.size() - at < 12) return damaged("it ends before its last chunk");
-    const uint32_t length = big32(&file[at]);
+    const uint32_t length = pngBig32(&file[at]);
     const uint8_t* type = &file[at + 4];
     const std::string name(reinterpret_cast<const char*>(type), 4);
     if (!isLetter(type[0]) || !isLetter(type[1]) || !isLetter(type[2]) || !isLetter(type[3]))
       return damaged("a chunk's name is not four letters");
     if (length > 0x7FFFFFFFu || file.size() - at - 12 < length) return damaged("chunk " + name + " runs past the end");
     const std::span<const uint8_t> data = file.subspan(at + 8, length);
-    if (pngCrc(file.subspan(at + 4, length + 4)) != big32(&file[at + 8 + length]))
+    if (pngCrc(file.subspan(at + 4, length + 4)) != pngBig32(&file[at + 8 + length]))
       return damaged("chunk " + name + " fails its checksum");
     at += 12 + length;
 
@@ -76,8 +77,8 @@ PngCheck checkPng(std::span<const uint8_t> file) {
       if (sawHeader) return damaged("it has two headers");
       sawHeader = true;
       if (length != 13) return damaged("its header is not 13 bytes");
-      h.width = big32(&data[0]);
-      h.height = big32(&data[4]);
+      h.width = pngBig32(&data[0]);
+      h.height = pngBig32(&data[4]);
       h.bitDepth = data[8];
       h.colourType = data[9];
       if (h.width == 0 || h.height == 0 || h.width > 0x7FFFFFFF || h.height > 0x7FFFFFFF)

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +22,6 @@
 #include "platform/backends/browser/browser_page.h"
 #include "platform/backends/shared/dirty_band.h"
 #include "platform/backends/shared/key_ring.h"
-#include "platform/backends/shared/keymap.h"
 #include "platform/backends/shared/program_clock.h"
 #include "platform/ega_palette.h"
 #include "platform/platform.h"
@@ -129,8 +127,7 @@ void BrowserBackend::showDrawing() {
   if (!dirty_) return;
   dirty_ = false;
   const auto& fb = screen().pixels;
-  if (wholeScreen_) region_.assign(1, kWholeScreen);
-  else dirtyRegion(fb, shown_, region_);
+  changedRegion(fb, shown_, wholeScreen_, region_);
   if (region_.empty()) return;
   copyChangedRuns(fb, shown_, region_, wholeScreen_, colours_, rgba_.data());
   wholeScreen_ = false;
@@ -189,8 +186,7 @@ void BrowserBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   // than kSoundReadyMostMs.
   if (!samples.empty() && !soundReady_) {
     const double giveUp = emscripten_get_now() + kSoundReadyMostMs;
-    while (!(soundReady_ = kt_page_sound_ready() != 0) && emscripten_get_now() < giveUp)
-      sleep(emscripten_get_now() + kSoundReadyPollMs, 0);
+    while (!kt_page_sound_ready() && emscripten_get_now() < giveUp) sleep(emscripten_get_now() + kSoundReadyPollMs, 0);
     soundReady_ = true;
   }
   double now = emscripten_get_now();

@@ -82,7 +82,7 @@ KeyDown keyDown(const KeyEvent& e) {
     // The BIOS gives Alt precedence over Ctrl over Shift.
     const Modifier m = alt ? Modifier::Alt : ctrl ? Modifier::Ctrl : e.shift ? Modifier::Shift : Modifier::None;
     const int code = keyCode(*entry, m);
-    if (ctrl || alt) return {keyBytes(code), true, true};
+    if (ctrl || alt) return code == kNone ? KeyDown{} : KeyDown{keyBytes(code), true, true};
     if (code >= kExtended || isControlByte(code)) return {keyBytes(code), true};
   }
   if (ctrl || alt) return {};  // a combination the keyboard does not have

@@ -28,11 +28,6 @@ void putBig32(std::string& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
-uint32_t big32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
-         p[3];
-}
-
 void putChunk(std::string& out, const char* type, const std::string& data) {
   putBig32(out, static_cast<uint32_t>(data.size()));
   const size_t typeAt = out.size();
@@ -51,7 +46,7 @@ std::vector<uint8_t> forStb(std::span<const uint8_t> file, const std::string& pa
   std::vector<uint8_t> out(file.begin(), file.begin() + 8);
   size_t at = 8;
   for (;;) {
-    const uint32_t length = big32(&file[at]);
+    const uint32_t length = pngBig32(&file[at]);
     const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
     const bool lastPixels = type == "IDAT" && std::memcmp(&file[at + 16 + length], "IDAT", 4) != 0;
     if (type == "PLTE" || (lastPixels && !padding.empty())) {
@@ -72,9 +67,9 @@ std::vector<uint8_t> forStb(std::span<const uint8_t> file, const std::string& pa
 // The pixels' zlib stream, all IDAT chunks' data.
 std::vector<uint8_t> pixelStream(std::span<const uint8_t> file) {
   std::vector<uint8_t> out;
-  for (size_t at = 8; std::memcmp(&file[at + 4], "IEND", 4) != 0; at += 12 + big32(&file[at])) {
+  for (size_t at = 8; std::memcmp(&file[at + 4], "IEND", 4) != 0; at += 12 + pngBig32(&file[at])) {
     if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
-      out.insert(out.end(), file.begin() + at + 8, file.begin() + at + 8 + big32(&file[at]));
+      out.insert(out.end(), file.begin() + at + 8, file.begin() + at + 8 + pngBig32(&file[at]));
   }
   return out;
 }

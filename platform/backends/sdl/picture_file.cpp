@@ -16,6 +16,11 @@ namespace kt {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Writes the screen as base.png in folder ("" for the current one), or
+// base-2.png and on when that exists already. Returns the file's name, or
+// "" with the reason.
 std::string saveScreenIn(const std::string& folder, const std::string& base, std::string& error) {
   const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
   if (!folder.empty()) {
@@ -35,6 +40,7 @@ std::string saveScreenIn(const std::string& folder, const std::string& base, std
   return name;
 }
 
+// `xdg-user-dir PICTURES`, else ~/Pictures; "" when there is no home.
 std::string picturesFolder() {
   const char* homeVar = std::getenv("HOME");
   const std::string home = homeVar && homeVar[0] == '/' ? homeVar : "";
@@ -49,6 +55,8 @@ std::string picturesFolder() {
   if (!answer.empty() && answer[0] == '/' && answer != home) return answer;
   return home.empty() ? "" : home + "/Pictures";
 }
+
+}  // namespace
 
 std::string printScreen(const std::string& programName) {
   const time_t t = time(nullptr);

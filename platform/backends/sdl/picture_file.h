@@ -12,12 +12,4 @@ namespace kt {
 // error as well.
 std::string printScreen(const std::string& programName);
 
-// Writes the screen as base.png in folder ("" for the current one), or
-// base-2.png and on when that exists already. Returns the file's name, or
-// "" with the reason.
-std::string saveScreenIn(const std::string& folder, const std::string& base, std::string& error);
-
-// `xdg-user-dir PICTURES`, else ~/Pictures; "" when there is no home.
-std::string picturesFolder();
-
 }  // namespace kt

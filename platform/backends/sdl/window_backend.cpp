@@ -341,7 +341,7 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
 }
 
 void WindowBackend::onResized(int w, int h) {
-  if (!fullScreen()) windowedScale_ = std::max(1, std::min(w / raster::kWidth, h / raster::kHeight));
+  if (!fullScreen()) windowedScale_ = integerScale(w, h);
 }
 
 void WindowBackend::onKeyDown(const SDL_KeyboardEvent& key) {
@@ -435,12 +435,7 @@ void WindowBackend::shutdown() {
   audio_.close(!closedByUser_ && !xDisplayLost());
   // Without the display, any call of SDL's video would try the dead connection.
   if (xDisplayLost()) return;
-  if (window_) {
-    rememberWindow();
-    presenter_.reset();
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-  }
+  closeScreen();
   SDL_Quit();
 }
 

@@ -131,12 +131,10 @@ void WindowPresenter::present(SDL_Window* window, const ScreenPixels& fb) {
   if (sharp_ && presentSharp(window, s, fb)) return;
 
   // Only what changed, so a moving cursor costs a few runs.
-  if (fullRedraw_) region_.assign(1, kWholeScreen);
-  else dirtyRegion(fb, shown_, region_);
+  changedRegion(fb, shown_, fullRedraw_, region_);
   if (region_.empty()) return;
-  const int w = s->w, h = s->h;
-  const int scale = std::max(1, std::min(w / raster::kWidth, h / raster::kHeight));
-  const int ox = (w - scale * raster::kWidth) / 2, oy = (h - scale * raster::kHeight) / 2;
+  const ScaleRect at = integerRect(s->w, s->h);
+  const int scale = at.w / raster::kWidth, ox = at.x, oy = at.y;
   if (fullRedraw_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   drawn_.clear();
@@ -222,8 +220,7 @@ bool WindowPresenter::presentSharp(SDL_Window* window, SDL_Surface* s, const Scr
     acrossRows_.assign(static_cast<size_t>(raster::kHeight) * target.w, 0);
     fullRedraw_ = true;
   }
-  if (fullRedraw_) region_.assign(1, kWholeScreen);
-  else dirtyRegion(fb, shown_, region_);
+  changedRegion(fb, shown_, fullRedraw_, region_);
   if (region_.empty()) return true;
 
   if (fullRedraw_) SDL_FillRect(s, nullptr, SDL_MapRGB(f, 0, 0, 0));

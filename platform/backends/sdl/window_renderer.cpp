@@ -2,6 +2,8 @@
 
 #include "platform/backends/sdl/sdl_library.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,7 +19,8 @@ bool WindowRenderer::wanted() {
 
 uint32_t WindowRenderer::windowFlags() {
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  return driver && std::strncmp(driver, "opengl", 6) == 0 ? SDL_WINDOW_OPENGL : 0;
+  // SDL takes the name in any case: OpenGL too.
+  return driver && strncasecmp(driver, "opengl", 6) == 0 ? SDL_WINDOW_OPENGL : 0;
 }
 
 bool WindowRenderer::open(SDL_Window* window, bool sharp) {
@@ -59,8 +62,7 @@ bool WindowRenderer::enlargement(int k) {
 }
 
 void WindowRenderer::present(const ScreenPixels& fb, ScreenPixels& shown, bool all) {
-  if (all) region_.assign(1, kWholeScreen);
-  else dirtyRegion(fb, shown, region_);
+  changedRegion(fb, shown, all, region_);
   // The colours of the runs that changed, then the rows that hold them handed to the texture at once.
   const DirtyBand rows = copyChangedRuns(fb, shown, region_, all, colors_, rgb_.data());
   if (!rows.empty()) {
@@ -80,9 +82,8 @@ void WindowRenderer::present(const ScreenPixels& fb, ScreenPixels& shown, bool a
     const SDL_Rect out{target.x, target.y, target.w, target.h};
     SDL_RenderCopy(renderer_, big_, nullptr, &out);
   } else {
-    const int scale = std::max(1, std::min(w / raster::kWidth, h / raster::kHeight));
-    const SDL_Rect out{(w - scale * raster::kWidth) / 2, (h - scale * raster::kHeight) / 2, scale * raster::kWidth,
-                       scale * raster::kHeight};
+    const ScaleRect r = integerRect(w, h);
+    const SDL_Rect out{r.x, r.y, r.w, r.h};
     SDL_RenderCopy(renderer_, screen_, nullptr, &out);
   }
   SDL_RenderPresent(renderer_);

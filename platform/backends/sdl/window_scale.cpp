@@ -15,6 +15,14 @@ int largestFittingScale(int usableW, int usableH) {
   return scale;
 }
 
+int integerScale(int w, int h) { return std::max(1, std::min(w / raster::kWidth, h / raster::kHeight)); }
+
+ScaleRect integerRect(int w, int h) {
+  const int scale = integerScale(w, h);
+  return {(w - scale * raster::kWidth) / 2, (h - scale * raster::kHeight) / 2, scale * raster::kWidth,
+          scale * raster::kHeight};
+}
+
 ScaleRect aspectRect(int w, int h) {
   ScaleRect r;
   // w:h against 4:3, in whole numbers.

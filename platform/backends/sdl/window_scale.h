@@ -17,6 +17,11 @@ struct ScaleRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// The largest whole-number scale at which the screen fits a w x h window
+// (at least 1), and the screen's rectangle at that scale, centred.
+int integerScale(int w, int h);
+ScaleRect integerRect(int w, int h);
+
 // The largest rectangle of the screen's 4:3 shape that fits a w x h window, centred.
 ScaleRect aspectRect(int w, int h);
 

@@ -26,7 +26,7 @@ class WindowTitle {
   }
   // The title without a message: the name and the document.
   std::string plain() const;
-  // The name alone again once the message's time is up.
+  // The name and the document again once the message's time is up.
   void restoreIfDue(SDL_Window* window, int64_t now);
   // When the message goes; -1 while none is shown.
   int64_t until() const { return until_; }

@@ -38,6 +38,12 @@ constexpr int kDirtyRun = 8, kDirtyStrip = 16, kDirtyGap = 4;
 // holds no difference). Empty when the two are the same.
 void dirtyRegion(const ScreenPixels& now, const ScreenPixels& shown, std::vector<DirtyBand>& out);
 
+// What is to be drawn: the whole screen when all is set, else the region.
+inline void changedRegion(const ScreenPixels& now, const ScreenPixels& shown, bool all, std::vector<DirtyBand>& out) {
+  if (all) out.assign(1, kWholeScreen);
+  else dirtyRegion(now, shown, out);
+}
+
 // Whether the run of kDirtyRun pixels of row y from column x differs.
 inline bool runDiffers(const ScreenPixels& now, const ScreenPixels& shown, int y, int x) {
   uint64_t a, b;

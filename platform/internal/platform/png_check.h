@@ -32,4 +32,7 @@ PngCheck checkPng(std::span<const uint8_t> file);
 // CRC-32 of the PNG format (and zlib's).
 uint32_t pngCrc(std::span<const uint8_t> bytes, uint32_t crc = 0);
 
+// A PNG file's 32-bit number (a chunk's length, a size), high byte first.
+uint32_t pngBig32(const uint8_t* p);
+
 }  // namespace kt
