@@ -6,11 +6,12 @@
 #include <string>
 
 #include "melody/melody_file.h"
+#include "melody/note_list.h"
 #include "platform/backends/browser/browser_page.h"
 #include "platform/cp437.h"
 #include "platform/raster.h"
 #include "platform/settings.h"
-#include "platform/speaker.h"
+#include "platform/sample_rate.h"
 
 namespace {
 
@@ -36,15 +37,10 @@ std::string literal(const std::u32string& text) {
 std::string literal(const std::string& ascii) { return literal(std::u32string(ascii.begin(), ascii.end())); }
 
 // The Unicode characters of the code page 437 bytes 128..255, as the
-// platform maps keys and text to them; empty when one byte has none.
+// platform maps keys and text to them.
 std::u32string cp437UpperHalf() {
-  std::u32string half(128, U'\0');
-  for (char32_t c = 128; c < 0x10000; ++c) {
-    const int b = kt::cp437FromUnicode(c);
-    if (b >= 128) half[static_cast<size_t>(b - 128)] = c;
-  }
-  for (const char32_t c : half)
-    if (c == 0) return {};
+  std::u32string half;
+  for (int b = 128; b < 256; ++b) half += kt::unicodeOfCp437(static_cast<uint8_t>(b));
   return half;
 }
 
@@ -56,10 +52,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::u32string cp437 = cp437UpperHalf();
-  if (cp437.empty()) {
-    std::fprintf(stderr, "page_values: a byte of code page 437 has no character\n");
-    return 1;
-  }
   const struct {
     const char* name;
     std::string value;
@@ -70,6 +62,7 @@ int main(int argc, char** argv) {
       {"SAMPLE_RATE", std::to_string(kt::kSampleRate), "the speaker's samples a second"},
       {"RECORD_SIZE", std::to_string(melody::kRecordSize), "bytes of one note in a melody file"},
       {"NOTE_SLOTS", std::to_string(melody::kNoteSlots), "the notes of a melody, at most"},
+      {"SILENT_UP_TO_HZ", std::to_string(melody::kSilentUpToHz), "a note of this frequency or less is silence"},
       {"MELODY_PREFIX", literal(melody::kFilePrefix), "a melody file's name: prefix, name part, suffix"},
       {"MELODY_SUFFIX", literal(melody::kFileSuffix), nullptr},
       {"PRINTOUT", literal(kt::Settings{}.printerPath), "the file the printer writes to"},

@@ -2,11 +2,13 @@
 // converter program itself (ktsuite-convert), built to WebAssembly as a
 // module of its own, loaded the first time a conversion is asked for and
 // made afresh for each one, its files in memory and its messages kept.
+import {melodyFile} from './files.js';
 import {MELODY_PREFIX, MELODY_SUFFIX} from './shared.js';
+import {compileFrom, instantiateWith} from './wasm.js';
 
 const CONVERTER = 'ktsuite-convert';
 export const CONVERTIBLE = /\.(mid|midi|txt|rtttl)$/i;  // what an upload takes through the converter
-export const FORMATS = {wav: {ending: '.wav', type: 'audio/wav'}, midi: {ending: '.mid', type: 'audio/midi'}};
+const FORMATS = {wav: {ending: '.wav', type: 'audio/wav'}, midi: {ending: '.mid', type: 'audio/midi'}};
 
 let loaded = null;  // a promise of {factory, compiled}
 
@@ -19,10 +21,7 @@ function load() {
     s.onerror = () => reject(new Error('no se pudo cargar ' + CONVERTER + '.js'));
     document.head.appendChild(s);
   });
-  const wasm = fetch(CONVERTER + '.wasm', {credentials: 'same-origin'})
-    .then((r) => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
-    .then((bytes) => WebAssembly.compile(bytes));
-  loaded = Promise.all([script, wasm]).then(([factory, compiled]) => ({factory, compiled}));
+  loaded = Promise.all([script, compileFrom(CONVERTER + '.wasm')]).then(([factory, compiled]) => ({factory, compiled}));
   loaded.catch(() => { loaded = null; });  // tried again next time
   return loaded;
 }
@@ -30,18 +29,17 @@ function load() {
 // Runs `ktsuite-convert ...args inName outName` on the bytes of inName;
 // resolves to {status, bytes (of outName, or null), messages (its lines on
 // standard error and output)}.
-export async function runConverter(inName, inBytes, outName, args = []) {
+async function runConverter(inName, inBytes, outName, args = []) {
   const {factory, compiled} = await load();
   const messages = [];
-  const m = await factory({
+  let failed;
+  const failure = new Promise((resolve, reject) => { failed = reject; });
+  const m = await Promise.race([failure, factory({
     noInitialRun: true,
     print: (line) => messages.push(line),
     printErr: (line) => messages.push(line),
-    instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
-      return {};
-    },
-  });
+    instantiateWasm: instantiateWith(() => Promise.resolve(compiled), failed),
+  })]);
   m.FS.mkdir('/work');
   m.FS.chdir('/work');
   m.FS.writeFile(inName, inBytes);
@@ -54,7 +52,7 @@ export async function runConverter(inName, inBytes, outName, args = []) {
 }
 
 // The melody's own name: the file's without KT and .SND.
-export function melodyName(fileName) {
+function melodyName(fileName) {
   let name = fileName;
   if (name.toUpperCase().endsWith(MELODY_SUFFIX)) name = name.slice(0, -MELODY_SUFFIX.length);
   if (name.startsWith(MELODY_PREFIX)) name = name.slice(MELODY_PREFIX.length);
@@ -66,15 +64,16 @@ export function melodyName(fileName) {
 export async function exportMelody(fileName, bytes, format) {
   const f = FORMATS[format];
   if (!f) throw new Error('formato desconocido: ' + format + ' (wav o midi)');
-  const outName = melodyName(fileName) + f.ending;
-  const r = await runConverter(fileName, bytes, outName);
+  const base = fileName.slice(fileName.lastIndexOf('/') + 1);  // a recovered melody's too
+  const outName = melodyName(base) + f.ending;
+  const r = await runConverter(base, bytes, outName);
   if (r.status !== 0 || !r.bytes) throw new Error(r.messages.join(' ') || CONVERTER + ': estado ' + r.status);
   return {name: outName, bytes: r.bytes, type: f.type};
 }
 
 // The name part an imported file gives its melody: its own name without the
 // ending, in letters, digits, _ and - (what a page link can carry).
-export function importedPart(fileName) {
+function importedPart(fileName) {
   const stem = fileName.replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_-]/g, '_').slice(0, 64);
   return stem || 'MELODIA';
 }
@@ -84,8 +83,8 @@ export function importedPart(fileName) {
 // resolves to {name, bytes, messages}, name null when it was refused.
 export async function importMelody(fileName, bytes, taken) {
   const part = importedPart(fileName);
-  let name = MELODY_PREFIX + part + MELODY_SUFFIX;
-  for (let n = 1; taken(name); ++n) name = MELODY_PREFIX + part + n + MELODY_SUFFIX;
+  let name = melodyFile(part);
+  for (let n = 1; taken(name); ++n) name = melodyFile(part + n);
   const r = await runConverter(fileName, bytes, name);
   return {name: r.status === 0 ? name : null, bytes: r.bytes, messages: r.messages};
 }

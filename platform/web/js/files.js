@@ -20,14 +20,14 @@ const namePattern = (part) =>
   new RegExp('^' + escaped(MELODY_PREFIX) + part + escaped(MELODY_SUFFIX) + '$', 'i');
 export const MELODY_FILE = namePattern('(.*)');     // a melody file's name, its name part in group 1
 export const MELODY_UPLOAD = namePattern('[^/]*');  // a name that a melody is brought in under
-const melodyFile = (part) => MELODY_PREFIX + part + MELODY_SUFFIX;
+export const melodyFile = (part) => MELODY_PREFIX + part + MELODY_SUFFIX;
 
 let FS = null;  // the program's file system, once its files are mounted
 let ready = false;
 
 export const filesReady = () => ready;
 
-export const plainName = (n) => typeof n === 'string' && n !== '' && n !== '.' && n !== '..' && !n.includes('/');
+const plainName = (n) => typeof n === 'string' && n !== '' && n !== '.' && n !== '..' && !n.includes('/');
 
 export function persist() {
   return new Promise((resolve, reject) => FS.syncfs(false, (err) => err ? reject(err) : resolve()));

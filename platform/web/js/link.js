@@ -7,6 +7,15 @@ import {NOTE_SLOTS, RECORD_SIZE} from './shared.js';
 // slots (the bytes after the last whole record are ignored).
 export const melodyFits = (bytes) => Math.floor(bytes.length / RECORD_SIZE) <= NOTE_SLOTS;
 
+// The name part a link carries as args: letters, figures, _ and -.
+const LINK_PART = /^[A-Za-z0-9_-]{1,64}$/;
+
+// Whether the melody file of that name and these bytes can go in a link that opens it again.
+export function linkable(name, bytes) {
+  const m = MELODY_FILE.exec(name);
+  return !!m && LINK_PART.test(m[1]) && melodyFits(bytes);
+}
+
 function base64urlDecode(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
   const b64 = text.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice((text.length + 3) % 4);
@@ -29,7 +38,7 @@ export function melodyInLink(args) {
   const m = /^#melody=(.*)$/.exec(location.hash);
   if (!m) return null;
   const name = args[0] || '';
-  if (!/^[A-Za-z0-9_-]{1,64}$/.test(name))
+  if (!LINK_PART.test(name))
     return {error: 'El enlace no dice con qué nombre guardar la melodía (args=NOMBRE, letras y cifras).'};
   const bytes = base64urlDecode(m[1]);
   if (!bytes) return {error: 'El enlace no trae una melodía legible: sus datos no son base64url.'};

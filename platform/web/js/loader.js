@@ -20,6 +20,7 @@ import {setUpTools} from './tools.js';
 import {setUpTouchKeys} from './touch_keys.js';
 import {setUpTyping} from './typing.js';
 import {documentClosed} from './unsaved.js';
+import {compileFrom, instantiateWith} from './wasm.js';
 
 const early = {};
 
@@ -127,15 +128,8 @@ export function runProgram(app, params) {
     onAbort(what) { stopped('El programa se ha detenido por un error.', what); },
     // The wasm compiled from the start; from its bytes where the server
     // does not say application/wasm.
-    instantiateWasm(imports, receive) {
-      const fromBuffer = () => fetch(app + '.wasm', {credentials: 'same-origin'})
-        .then((r) => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
-        .then((bytes) => WebAssembly.compile(bytes));
-      early.module.catch(fromBuffer)
-        .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
-        .catch((e) => stopped(cantLoad, e));
-      return {};
-    },
+    instantiateWasm: instantiateWith(() => early.module.catch(() => compileFrom(app + '.wasm')),
+      (e) => stopped(cantLoad, e)),
   }, (exitStatus) => programEnded(app, exitStatus));
   const script = document.createElement('script');
   script.src = app + '.js';

@@ -5,7 +5,7 @@ import {CONVERTIBLE, exportMelody, importMelody} from './conversions.js';
 import {$, download} from './dom.js';
 import {MELODY_FILE, MELODY_UPLOAD, fileExists, fileStat, filesReady, programFiles, readFile, removeFile, writeFile}
   from './files.js';
-import {melodyFits, melodyLink} from './link.js';
+import {linkable, melodyFits, melodyLink} from './link.js';
 import {fail, storageReason} from './messages.js';
 import {PICTURE_FILE, isPng, pictureLink, pictureName} from './pictures.js';
 import {printout, setUpPrintout, showPrintout} from './printout.js';
@@ -34,7 +34,7 @@ export function refreshPanel() {
   const melodies = files.filter((n) => MELODY_FILE.test(n));
   const pictures = files.filter((n) => PICTURE_FILE.test(n));
   const printed = printout();
-  const signature = melodies.concat(pictures).map((n) => n + ':' + fileStat(n).mtime).join() +
+  const signature = melodies.concat(pictures).map((n) => n + ':' + fileStat(n).mtime.getTime()).join() +
     '|' + (printed ? printed.length : -1);
   if (signature === shownFiles) return;
   shownFiles = signature;
@@ -48,9 +48,9 @@ export function refreshPanel() {
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'application/octet-stream')));
     for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi']]) li.appendChild(button(text, () => exportFile(name, format)));
     li.appendChild(deleteButton(name));
-    // A link only for a melody the editor takes whole.
+    // A link only for a melody the editor takes whole, under a name a link can carry.
     const bytes = readFile(name);
-    if (melodyFits(bytes)) {
+    if (linkable(name, bytes)) {
       const link = document.createElement('a');
       link.textContent = 'Enlace';
       link.href = melodyLink(name, bytes);

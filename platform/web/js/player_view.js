@@ -6,8 +6,8 @@
 // first note with the sound on.
 import {program} from './bridge.js';
 import {$} from './dom.js';
-import {readFile} from './files.js';
-import {MELODY_PREFIX, MELODY_SUFFIX, RECORD_SIZE} from './shared.js';
+import {melodyFile, readFile} from './files.js';
+import {RECORD_SIZE, SILENT_UP_TO_HZ} from './shared.js';
 import {audioState, startSound} from './sound.js';
 import {status} from './status.js';
 
@@ -24,7 +24,7 @@ export function watchPlayer(args) {
   program.env().KT_SOUND_LOG = LOG;
   plan = [];
   for (const part of args) {
-    const name = MELODY_PREFIX + part + MELODY_SUFFIX;
+    const name = melodyFile(part);
     const bytes = readFile(name);
     if (!bytes) continue;  // the program says it does not exist
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
@@ -76,7 +76,7 @@ function show() {
     text = 'Fin';
   } else if (place.note > 0) {
     const [hz, ms] = m.notes[place.note - 1];
-    text = 'Nota ' + place.note + ' de ' + m.notes.length + ': ' + (hz > 18 ? hz + ' Hz' : 'silencio') + ', ' + ms + ' ms';
+    text = 'Nota ' + place.note + ' de ' + m.notes.length + ': ' + (hz > SILENT_UP_TO_HZ ? hz + ' Hz' : 'silencio') + ', ' + ms + ' ms';
   }
   $('playing-note').textContent = text;
   $('playing-bar').style.width = (100 * place.note / m.notes.length) + '%';

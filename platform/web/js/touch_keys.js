@@ -71,17 +71,15 @@ export function setUpTouchKeys(app, pageButtons) {
   const keys = $('keys');
   const rows = (PROGRAMS[app].keypads || [app]).flatMap((name) => KEYPADS[name] || []);
   const seen = new Set();
-  let count = 0;
   for (const row of rows) {
     for (const k of row) {
       const id = k.page || k.token;
       if (seen.has(id)) continue;
       seen.add(id);
       keys.appendChild(keyButton(k));
-      ++count;
     }
   }
-  document.body.style.setProperty('--rows', String(Math.ceil(count / 4)));
+  document.body.style.setProperty('--rows', String(Math.ceil(seen.size / 4)));
   // No long-press menu over the keys, nor over the canvas while they show.
   keys.addEventListener('contextmenu', (e) => e.preventDefault());
   $('stage').addEventListener('contextmenu', (e) => { if (keysShown()) e.preventDefault(); });
