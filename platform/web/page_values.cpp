@@ -10,8 +10,8 @@
 #include "platform/backends/browser/browser_page.h"
 #include "platform/cp437.h"
 #include "platform/raster.h"
-#include "platform/settings.h"
 #include "platform/sample_rate.h"
+#include "platform/settings.h"
 
 namespace {
 

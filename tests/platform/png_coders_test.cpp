@@ -186,7 +186,7 @@ void damageEveryByte(const std::string& good) {
           const uint32_t length = static_cast<uint8_t>(bad[chunk]) << 24 | static_cast<uint8_t>(bad[chunk + 1]) << 16 |
                                   static_cast<uint8_t>(bad[chunk + 2]) << 8 | static_cast<uint8_t>(bad[chunk + 3]);
           if (length > bad.size() || chunk + 12 + length > bad.size()) break;
-          if (at >= chunk + 8 && at < chunk + 8 + length) {
+          if (at >= chunk + 4 && at < chunk + 8 + length) {  // the checksum covers the type and the data
             const uint32_t crc = kt::pngCrc(bytesOf(bad.substr(chunk + 4, length + 4)));
             for (int k = 0; k < 4; ++k) bad[chunk + 8 + length + k] = static_cast<char>(crc >> (24 - 8 * k));
           }

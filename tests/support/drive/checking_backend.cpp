@@ -85,6 +85,16 @@ void setOnBroken(OnBroken action) { g_onBroken = action; }
 
 const DocumentState& documentState() { return g_document; }
 
+std::string documentBroken(const DocumentState& d, const std::string& name, bool unsaved, const char* what,
+                           const char* changes) {
+  if (!d.told) return std::string("the platform was never told of the ") + what;
+  if (d.name != name) return std::string("the platform's ") + what + " is \"" + d.name + "\", not " + name;
+  if (d.unsaved != unsaved)
+    return std::string("the platform is told the ") + changes + " are " + (d.unsaved ? "unsaved" : "saved") +
+           ", but they are " + (unsaved ? "not saved" : "saved");
+  return "";
+}
+
 void broken(const std::string& what) {
   const std::string text = where() + what;
   if (g_onBroken == OnBroken::Throw) throw Broken{text};

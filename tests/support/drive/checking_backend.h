@@ -43,6 +43,10 @@ struct DocumentState {
   bool unsaved = false;
 };
 const DocumentState& documentState();
+// "" or how d differs from a document of that name, with unsaved changes or
+// not; what names the document ("picture") and changes its changes ("edits").
+std::string documentBroken(const DocumentState& d, const std::string& name, bool unsaved, const char* what,
+                           const char* changes);
 
 // Starts the platform headless with this command line (the program name
 // first), a fixed seed, the printer on /dev/null and the faults (as KT_FAULT

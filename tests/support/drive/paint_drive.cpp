@@ -55,20 +55,14 @@ std::string paintBroken(const paint::PaintState& s) {
     if (step.change.size() < 5) return "an undo step without pixels";
   }
   if (bytes != u.bytes) return "undo bytes counted " + std::to_string(u.bytes) + ", held " + std::to_string(bytes);
-  if (u.steps.size() > paint::kKeptSteps && u.bytes > paint::kStepBytes + (size_t{120} << 10))
+  if (u.steps.size() > paint::kKeptSteps && u.bytes > paint::kStepBytes)
     return "undo steps over their limits: " + std::to_string(u.steps.size()) + " of " + std::to_string(u.bytes) +
            " bytes";
   return "";
 }
 
 std::string paintDocumentBroken(const paint::PaintState& s, const DocumentState& d) {
-  const bool unsaved = paint::unsaved(s.undo);
-  if (!d.told) return "the platform was never told of the picture";
-  if (d.name != s.pictureName) return "the platform's picture is \"" + d.name + "\", not " + s.pictureName;
-  if (d.unsaved != unsaved)
-    return std::string("the platform is told the changes are ") + (d.unsaved ? "unsaved" : "saved") +
-           ", but they are " + (unsaved ? "not saved" : "saved");
-  return "";
+  return documentBroken(d, s.pictureName, paint::unsaved(s.undo), "picture", "changes");
 }
 
 int drivePaint(Feed& feed, uint64_t seed) {

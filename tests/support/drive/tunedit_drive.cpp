@@ -170,13 +170,7 @@ std::string tuneditBroken(const tunedit::EditorState& s, TuneditWatch& w) {
 }
 
 std::string tuneditDocumentBroken(const tunedit::EditorState& s, const TuneditWatch& w, const DocumentState& d) {
-  const bool unsaved = countingRecords(s) != w.saved;
-  if (!d.told) return "the platform was never told of the document";
-  if (d.name != s.melody.fileName) return "the platform's document is \"" + d.name + "\", not " + s.melody.fileName;
-  if (d.unsaved != unsaved)
-    return std::string("the platform is told the edits are ") + (d.unsaved ? "unsaved" : "saved") + ", but they are " +
-           (unsaved ? "not saved" : "saved");
-  return "";
+  return documentBroken(d, s.melody.fileName, countingRecords(s) != w.saved, "document", "edits");
 }
 
 int driveTunedit(Feed& feed, const std::vector<std::string>& args, uint64_t seed, const std::string& faults) {
