@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "melody/melody_file.h"
@@ -14,6 +12,7 @@
 #include "melody/ringtone.h"
 #include "midi_bytes.h"
 #include "support/note_records.h"
+#include "support/run_program.h"
 
 namespace melody {
 bool operator==(const Sound& a, const Sound& b) { return a.hz == b.hz && a.ms == b.ms; }
@@ -27,8 +26,8 @@ using melody::NoteRecord;
 using midibytes::Track;
 
 std::vector<uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = kttest::readFile(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 // The row a value reaches in the editor from the default note by +1 and +20

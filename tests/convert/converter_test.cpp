@@ -127,6 +127,7 @@ struct Bad {
   std::vector<std::string> args;
   std::map<std::string, std::string> files;  // put in the folder first
   std::string says;                          // in the one line, after the file's name
+  uintmax_t bigMidi = 0;                     // when not 0: big.mid, a MIDI file grown to this many bytes
 };
 
 std::vector<Bad> badInputs() {
@@ -146,7 +147,7 @@ std::vector<Bad> badInputs() {
        {"song.mid", "KTOUT.SND"},
        {{"song.mid", text(midibytes::file(2, 500, {Track().end(0)}))}},
        "song.mid: a MIDI file of format 2"},
-      {"a file of 50 MB", {"big.mid", "KTOUT.SND"}, {}, "big.mid: larger than 16777216 bytes"},
+      {"a file of 50 MB", {"big.mid", "KTOUT.SND"}, {}, "big.mid: larger than 16777216 bytes", 50u << 20},
       {"a tempo of 0",
        {"song.mid", "KTOUT.SND"},
        {{"song.mid", text(midibytes::file(0, 500, {Track().tempo(0, 0).end(0)}))}},
@@ -181,9 +182,9 @@ TEST(Converter, BadInputGivesOneLineStatus2AndLeavesTheOutputAsItWas) {
       SCOPED_TRACE(std::string(c.what) + (outputThere ? ", over an output" : ""));
       kttest::TempDir dir;
       for (const auto& [name, bytes] : c.files) kttest::writeFile(dir / name, bytes);
-      if (std::string(c.what) == "a file of 50 MB") {
+      if (c.bigMidi) {
         kttest::writeFile(dir / "big.mid", text(midibytes::file(0, 500, {Track().end(0)})));
-        fs::resize_file(dir / "big.mid", 50u << 20);
+        fs::resize_file(dir / "big.mid", c.bigMidi);
       }
       fs::create_directory(dir / "sub.mid");
       const std::string out = c.args.back();

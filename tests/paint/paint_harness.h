@@ -20,6 +20,8 @@ inline int areaY(int y) { return kAreaTop + y; }
 
 // Leaving through the exit tool from tool 1 (Left wraps to tool 8).
 inline const std::string kLeave = " F4 Left Esc";
+// Tool n chosen from tool 1 (the selector leaves it pressed).
+inline std::string tool(int n) { return "F4 Right*" + std::to_string(n - 1) + " Esc "; }
 
 struct Shot {
   kttest::RunResult run;

@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kLeaveFromPen = " F4 Left Esc";
-
 // A few shapes in several colours and a pattern, ending in the menu with the
 // cursor at (330, 206).
 const std::string kDrawing =
@@ -228,8 +226,9 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
   const std::string good = kttest::pngBytes(pic);
   struct Case {
     const char* label;
-    std::string bytes;  // empty: a folder of that name
+    std::string bytes;
     const char* says;
+    bool folder = false;  // a folder of that name in place of the file
   };
   const Case cases[] = {
       {"NotAPng", "GIF89a and more", "NAME: not a PNG picture"},
@@ -237,12 +236,12 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
       {"CutShort", good.substr(0, good.size() - 20), "NAME: a damaged PNG picture: chunk IDAT runs past the end"},
       {"BadChecksum", good.substr(0, 45) + "X" + good.substr(46),
        "NAME: a damaged PNG picture: chunk IDAT fails its checksum"},
-      {"Folder", "", "NAME: not a file"},
+      {"Folder", "", "NAME: not a file", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     kttest::TempDir dir;
-    if (c.bytes.empty() && std::string(c.label) == "Folder") fs::create_directory(dir / "P.PNG");
+    if (c.folder) fs::create_directory(dir / "P.PNG");
     else kttest::writeFile(dir / "P.PNG", c.bytes);
     PaintRun how;
     how.dir = dir.path();

@@ -16,9 +16,6 @@ namespace {
 
 using Points = std::set<std::pair<int, int>>;
 
-// Tool n chosen from tool 1 (the selector leaves it pressed).
-std::string tool(int n) { return "F4 Right*" + std::to_string(n - 1) + " Esc "; }
-
 Points whitePixels(const kttest::Screen& s) {
   Points p;
   for (const AreaPixel& a : drawnPixels(s))

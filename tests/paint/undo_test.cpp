@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 using Points = std::set<std::pair<int, int>>;  // drawing-area points
 
-std::string tool(int n) { return "F4 Right*" + std::to_string(n - 1) + " Esc "; }
 std::string leaveFrom(int toolNumber) { return " F4 Left*" + std::to_string(toolNumber) + " Esc"; }
 
 // The pixels where two screens differ, outside the given drawing-area points.

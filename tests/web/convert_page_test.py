@@ -16,7 +16,7 @@ import unittest
 import native
 import web_case
 
-DEMO = "KTDEMO.SND"
+DEMO = web_case.DEMO
 CONVERTER = os.path.join(web_case.BUILD_DIR, "convert", "ktsuite-convert")
 # Silent, lowest, highest, 0 ms, a negative duration, trailing bytes.
 EDGES = b"".join(struct.pack("<hhhh", f, ms, 0, 0)
@@ -32,11 +32,6 @@ CATCH_DOWNLOADS = """(() => {
       .then(b => b.arrayBuffer().then(a => ({name, type: b.type, bytes: new Uint8Array(a)}))));
   };
 })();"""
-
-
-def demo_bytes():
-    with open(os.path.join(web_case.SOURCE_DIR, "examples", DEMO), "rb") as f:
-        return f.read()
 
 
 def native_convert(name, data, out, args=()):
@@ -88,7 +83,7 @@ class ConvertPage(unittest.TestCase):
 
     def test_exports_are_the_converters_byte_for_byte(self):
         self.web.write_file("KTEDGES.SND", EDGES)
-        for name, data in ((DEMO, demo_bytes()), ("KTEDGES.SND", EDGES)):
+        for name, data in ((DEMO, web_case.demo_bytes()), ("KTEDGES.SND", EDGES)):
             for fmt, ending in (("wav", ".wav"), ("midi", ".mid")):
                 with self.subTest(name=name, format=fmt):
                     status, want, err = native_convert(name, data, name[2:-4] + ending)
@@ -108,7 +103,7 @@ class ConvertPage(unittest.TestCase):
         self.assertTrue(refused.startswith("refused"), refused)
 
     def test_the_panels_buttons_download_them(self):
-        demo = demo_bytes()
+        demo = web_case.demo_bytes()
         for text, fmt, ending, kind in (("WAV", "wav", ".wav", "audio/wav"), ("MIDI", "midi", ".mid", "audio/midi")):
             with self.subTest(button=text):
                 self.web.page.evaluate("""(() => { window.__downloads = [];

@@ -8,7 +8,7 @@ import native
 import sound_segments
 import web_case
 
-DEMO = "KTDEMO.SND"
+DEMO = web_case.DEMO
 EDITS = ["Right*3", "Up*2"]  # an edit that makes no sound, so the only tone is the beep
 DB_NAME, DB_STORE = "/kt", "FILE_DATA"  # where emscripten's IDBFS keeps the mount at /kt
 STORED_PATH = "/kt/files/" + DEMO

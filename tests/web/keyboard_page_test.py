@@ -71,7 +71,7 @@ class KeyboardPage(unittest.TestCase):
                 self.web.page.evaluate("window.__ktKept.length = 0")
                 k = keys.parse_token(token)
                 self.web.page.send_key(k)
-                self.web.page.pump(0.05)
+                self.web.page.wait_for("window.__ktKept.length > 0", what="the key's event seen after its handlers")
                 seen = [p for c, a, key, p in self.web.page.evaluate("window.__ktKept") if key == k.key]
                 self.assertEqual(seen, [kept], "%s: %s" % (token, "kept from" if not kept else "left to"))
                 self.assertEqual(self.web.state(), "running")

@@ -22,7 +22,6 @@ ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (
 
 def png(width, height, colour, depth, pixels, extra=b"", interlaced=False):
     """A PNG of pixels (rows of tuples of samples), packed and unfiltered."""
-    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
 
     def packed(rows):
         out = b""
@@ -48,7 +47,6 @@ def png(width, height, colour, depth, pixels, extra=b"", interlaced=False):
     else:
         raw = packed(pixels)
     head = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 1 if interlaced else 0)
-    assert channels
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + extra + chunk(b"IDAT", zlib.compress(raw)) +
             chunk(b"IEND", b""))
 

@@ -13,7 +13,7 @@ import unittest
 import native
 import web_case
 
-DEMO = "KTDEMO.SND"
+DEMO = web_case.DEMO
 EDITS = ["d", "Up*3", "Right", "f", "F1"]
 RECOVERED = re.compile(r"recovered/(KTDEMO-\d{8}-\d{6}\.SND)$")
 NOTE = struct.pack("<hhhh", 440, 250, 418, 428)

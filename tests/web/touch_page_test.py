@@ -16,7 +16,7 @@ PAINT_TAPS = ["Enter", "F4", "Right", "Esc", "F5", "Enter", "Right*12", "PgDn*6"
               "F1", "Down*3", "Esc", "F4", "Right*4", "Esc", "F5", "Home*4", "Enter", "Left*9", "End*5",
               "Enter", "Esc", "F2", "Up", "Esc", "F3", "Left", "Esc", "F4", "Left*5", "Esc", "F5", "Ins",
               "PgUp*7", "Del", "Up*3", "Esc"]
-DEMO = "KTDEMO.SND"
+DEMO = web_case.DEMO
 TUNEDIT_TAPS = ["Right*3", "Up*2", "F1", "D", "Up", "F2", "Right", "A", "F", "Down", "Q", "I", "End",
                 "Left*2", "F1", "Home", "S"]
 

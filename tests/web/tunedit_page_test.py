@@ -9,7 +9,7 @@ import native
 import sound_segments
 import web_case
 
-DEMO = "KTDEMO.SND"
+DEMO = web_case.DEMO
 EDITS = ["Right*3", "Up*2", "F1", "d", "Up", "F2", "Right", "a", "f", "Down", "q", "i",
          "End", "Left*2", "F1"]
 
