@@ -95,7 +95,7 @@ Format formatOfName(const std::string& name) {
 std::string melodyName(const std::string& fileName) {
   std::string name = fileName.substr(fileName.rfind('/') + 1);
   if (endsWith(name, ".snd")) name.resize(name.size() - 4);
-  if (name.rfind(melody::kFilePrefix, 0) == 0) name.erase(0, 2);
+  if (name.rfind(melody::kFilePrefix, 0) == 0) name.erase(0, sizeof melody::kFilePrefix - 1);
   return name;
 }
 

@@ -36,7 +36,6 @@ struct MidiMelody {
   bool ok = false;
   std::string error;  // why not, in a few words
   NoteList sounds;
-  int tracks = 0;
 };
 // track: 0 for every track, else only that one (counted from 1).
 MidiMelody readMidi(std::span<const uint8_t> bytes, int track);

@@ -227,8 +227,7 @@ MidiMelody readMidi(std::span<const uint8_t> bytes, int track) {
     clock.division = division;
     if (division == 0) return fail("a damaged MIDI file (0 ticks a quarter note)");
   }
-  out.tracks = static_cast<int>(tracks);
-  if (track > out.tracks)
+  if (track > static_cast<int>(tracks))
     return fail("there is no track " + std::to_string(track) + " (the file has " + std::to_string(tracks) + ")");
 
   // The tracks, and every tempo event of any of them: the tempo map is the file's.

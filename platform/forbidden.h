@@ -1,5 +1,5 @@
 // Forced into every compile of the programs (melody/, paint/, tunedit/,
-// tuneplay/; see kt_program_code in the top CMakeLists.txt), never included by
+// tuneplay/, convert/; see kt_program_code in the top CMakeLists.txt), never included by
 // hand. The programs reach the machine only through platform.h and bgi.h:
 // files, the console, the environment, other processes and the end of the
 // process are the platform's. Each name below, written in program code, is a

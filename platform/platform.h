@@ -140,7 +140,6 @@ RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extensi
 constexpr int kRecordReadAhead = 4800;
 struct RecordReader {
   int fd = -1;
-  bool eof = false;
   long long unread = 0;  // bytes of the file not yet in the buffer
   int start = 0;         // buffer[start..end) not yet handed out
   int end = 0;

@@ -111,7 +111,6 @@ bool fileExists(const std::string& name) {
 
 bool openRecordFile(const std::string& name, RecordReader& file) {
   file.fd = -1;
-  file.eof = false;
   file.unread = 0;
   file.start = file.end = 0;
   // Opened without waiting, so that a FIFO without a writer can't hang the
@@ -131,8 +130,7 @@ bool openRecordFile(const std::string& name, RecordReader& file) {
 bool endOfFile(RecordReader& file) {
   if (file.fd < 0) return true;
   if (file.start == file.end) readAhead(file);
-  file.eof = file.start == file.end;
-  return file.eof;
+  return file.start == file.end;
 }
 
 int readRecord(RecordReader& file, std::span<uint8_t> rec) {
@@ -154,7 +152,6 @@ int readRecord(RecordReader& file, std::span<uint8_t> rec) {
     file.start += n;
     got += n;
   }
-  if (got < size) file.eof = true;
   return got;
 }
 

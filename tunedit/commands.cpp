@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "melody/note_list.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
 #include "tunedit/editor_screen.h"
@@ -24,8 +25,10 @@ struct ModeRule {
 };
 
 const ModeRule kModeRules[2] = {
-    {10, 8570, " 1 Hz.", " 20 Hz.", "Frecuencia m\xa1nima", "Frecuencia m\xa0xima", "Copiar frecuencia anterior"},
-    {0, 8560, " 1 mseg.", " 20 mseg.", "Duraci\xa2n m\xa1nima", "Duraci\xa2n m\xa0xima", "Copiar duraci\xa2n anterior"},
+    {melody::kRestHz, melody::kHighestHz, " 1 Hz.", " 20 Hz.", "Frecuencia m\xa1nima", "Frecuencia m\xa0xima",
+     "Copiar frecuencia anterior"},
+    {0, melody::kLongestMs, " 1 mseg.", " 20 mseg.", "Duraci\xa2n m\xa1nima", "Duraci\xa2n m\xa0xima",
+     "Copiar duraci\xa2n anterior"},
 };
 
 const char kUpArrow = 24, kDownArrow = 25, kRightArrow = 26, kLeftArrow = 27;
