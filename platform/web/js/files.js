@@ -86,35 +86,33 @@ export const fetchDemo = () => fetch(DEMO).then((r) => r.ok ? r.arrayBuffer() : 
 
 const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
 
+// Stores bytes among the files under nameFor(0), or under the first of
+// nameFor(1), nameFor(2), ... that is free or holds the same bytes; gives n.
+function storeBeside(nameFor, bytes) {
+  for (let n = 0; ; ++n) {
+    const path = DIR + '/' + nameFor(n);
+    if (exists(path)) {
+      if (sameBytes(FS.readFile(path), bytes)) return n;
+      continue;
+    }
+    FS.writeFile(path, bytes);
+    return n;
+  }
+}
+
 // Stores a melody ({name: its name part, bytes}) as KTNAME.SND, or under the
 // first free KTNAME1.SND, KTNAME2.SND, ... when the user has a different
 // KTNAME.SND; returns the name part stored under.
 export function storeMelodyBeside(melody) {
-  for (let n = 0; ; ++n) {
-    const part = melody.name + (n ? String(n) : '');
-    const path = DIR + '/' + melodyFile(part);
-    if (exists(path)) {
-      if (sameBytes(FS.readFile(path), melody.bytes)) return part;
-      continue;
-    }
-    FS.writeFile(path, melody.bytes);
-    return part;
-  }
+  const part = (n) => melody.name + (n ? String(n) : '');
+  return part(storeBeside((n) => melodyFile(part(n)), melody.bytes));
 }
 
 // Stores a picture among the files under its name, or under NAME-1.png,
 // NAME-2.png, ... when a different file has it; gives the name it went under.
 export function storePictureBeside(name, bytes) {
-  for (let n = 0; ; ++n) {
-    const stored = n ? name.replace(/(\.png)?$/i, (ending) => '-' + n + (ending || '.png')) : name;
-    const path = DIR + '/' + stored;
-    if (exists(path)) {
-      if (sameBytes(FS.readFile(path), bytes)) return stored;
-      continue;
-    }
-    FS.writeFile(path, bytes);
-    return stored;
-  }
+  const stored = (n) => n ? name.replace(/(\.png)?$/i, (ending) => '-' + n + (ending || '.png')) : name;
+  return stored(storeBeside(stored, bytes));
 }
 
 // Mounts the stored files as the current directory before main runs, and
