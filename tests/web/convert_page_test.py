@@ -13,7 +13,6 @@ import subprocess
 import tempfile
 import unittest
 
-import native
 import web_case
 
 DEMO = web_case.DEMO
@@ -120,18 +119,6 @@ class ConvertPage(unittest.TestCase):
                 self.assertEqual(got["size"], len(want))
                 self.assertEqual(base64.b64decode(got["bytes"]), want[:30000])
 
-    def upload(self, files):
-        """Puts files (name: bytes) on the disk and gives them to the panel's file input."""
-        folder = tempfile.mkdtemp(prefix="kt-upload-")
-        paths = []
-        for name, data in files.items():
-            paths.append(os.path.join(folder, name))
-            with open(paths[-1], "wb") as f:
-                f.write(data)
-        doc = self.web.page.call("DOM.getDocument")
-        node = self.web.page.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#upload")
-        self.web.page.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=paths)
-
     def drop(self, name, data):
         self.web.page.evaluate("""(() => { const dt = new DataTransfer();
             dt.items.add(new File([Uint8Array.from(atob(%s), c => c.charCodeAt(0))], %s));
@@ -151,11 +138,11 @@ class ConvertPage(unittest.TestCase):
         self.assertEqual(status, 0)
         status, want_ring, _ = native_convert("tune.txt", RING, "KTtune.SND")
         self.assertEqual(status, 0)
-        self.upload({"song.mid": SONG, "tune.txt": RING})
+        self.web.upload({"song.mid": SONG, "tune.txt": RING})
         self.assertEqual(self.wait_file("KTsong.SND"), want_song)
         self.assertEqual(self.wait_file("KTtune.SND"), want_ring)
         # The same names again: the next free ones, the first files kept.
-        self.upload({"song.mid": SONG})
+        self.web.upload({"song.mid": SONG})
         self.assertEqual(self.wait_file("KTsong1.SND"), want_song)
         self.drop("song.mid", SONG)
         self.assertEqual(self.wait_file("KTsong2.SND"), want_song)

@@ -2,6 +2,7 @@
 the Ctrl and Alt combinations no program uses are the browser's while those
 the program uses stay with it, a key typed after a click beside the canvas
 reaches the program, and leaving a page with unsaved edits asks first."""
+import json
 import unittest
 
 import keys
@@ -71,7 +72,8 @@ class KeyboardPage(unittest.TestCase):
                 self.web.page.evaluate("window.__ktKept.length = 0")
                 k = keys.parse_token(token)
                 self.web.page.send_key(k)
-                self.web.page.wait_for("window.__ktKept.length > 0", what="the key's event seen after its handlers")
+                self.web.page.wait_for("window.__ktKept.some(k => k[2] === %s)" % json.dumps(k.key),
+                                       what="the key's event seen after its handlers")
                 seen = [p for c, a, key, p in self.web.page.evaluate("window.__ktKept") if key == k.key]
                 self.assertEqual(seen, [kept], "%s: %s" % (token, "kept from" if not kept else "left to"))
                 self.assertEqual(self.web.state(), "running")

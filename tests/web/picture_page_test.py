@@ -133,18 +133,10 @@ class PicturePage(unittest.TestCase):
     def test_a_png_from_the_disk_is_stored_as_it_is_and_other_files_are_not(self):
         self.assertEqual(self.web.open(web_case.query("paint", seed=3)), "running")
         data = fixtures()["PALETTE.png"]
-        with tempfile.TemporaryDirectory() as d:
-            paths = [os.path.join(d, "mi dibujo.png"), os.path.join(d, "FALSO.png")]
-            with open(paths[0], "wb") as f:
-                f.write(data)
-            with open(paths[1], "wb") as f:
-                f.write(b"GIF89a, not a PNG")
-            root = self.web.page.call("DOM.getDocument")["root"]["nodeId"]
-            node = self.web.page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
-            self.web.page.call("DOM.setFileInputFiles", files=paths, nodeId=node)
-            self.web.page.wait_for("ktsuite.message.includes('mi_dibujo.png guardado.') && "
-                                   "ktsuite.message.includes('FALSO.png: no es un dibujo PNG.')",
-                                   what="the upload's notice")
+        self.web.upload({"mi dibujo.png": data, "FALSO.png": b"GIF89a, not a PNG"})
+        self.web.page.wait_for("ktsuite.message.includes('mi_dibujo.png guardado.') && "
+                               "ktsuite.message.includes('FALSO.png: no es un dibujo PNG.')",
+                               what="the upload's notice")
         self.assertEqual(self.web.read_file("mi_dibujo.png"), data)
         self.assertNotIn("FALSO.png", self.web.files())
 

@@ -4,10 +4,8 @@ melodies too large for the editor are refused at the upload and get no
 link; without IndexedDB the programs run on files in memory, and where the
 files would not outlast the window the panel says so."""
 import base64
-import os
 import re
 import struct
-import tempfile
 import unittest
 
 import native
@@ -111,29 +109,18 @@ class StoredPage(unittest.TestCase):
     def test_a_melody_too_large_for_the_editor_is_refused_and_gets_no_link(self):
         self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
         files = self.web.files()
-        folder = tempfile.mkdtemp(prefix="kt-uploads-")
-        try:
-            for name, data, refusal in UPLOADS:
-                with self.subTest(name=name):
-                    path = os.path.join(folder, name)
-                    with open(path, "wb") as f:
-                        f.write(data)
-                    self.web.page.evaluate("ktsuite.message = ''")
-                    node = self.web.page.call("DOM.getDocument")["root"]["nodeId"]
-                    upload = self.web.page.call("DOM.querySelector", nodeId=node, selector="#upload")["nodeId"]
-                    self.web.page.call("DOM.setFileInputFiles", files=[path], nodeId=upload)
-                    message = self.web.page.wait_for("ktsuite.message", what="what became of " + name)
-                    if refusal is None:
-                        self.assertEqual(message, name + " guardado.")
-                        self.assertEqual(self.web.read_file(name), data)
-                        files = self.web.files()
-                    else:
-                        self.assertIn(refusal, message)
-                        self.assertEqual(self.web.files(), files, name + " was stored")
-        finally:
-            for n in os.listdir(folder):
-                os.remove(os.path.join(folder, n))
-            os.rmdir(folder)
+        for name, data, refusal in UPLOADS:
+            with self.subTest(name=name):
+                self.web.page.evaluate("ktsuite.message = ''")
+                self.web.upload({name: data})
+                message = self.web.page.wait_for("ktsuite.message", what="what became of " + name)
+                if refusal is None:
+                    self.assertEqual(message, name + " guardado.")
+                    self.assertEqual(self.web.read_file(name), data)
+                    files = self.web.files()
+                else:
+                    self.assertIn(refusal, message)
+                    self.assertEqual(self.web.files(), files, name + " was stored")
 
         # A link for the melody that fits, none for one stored past the rule.
         self.web.write_file("KTOVER.SND", NOTE * 601)

@@ -5,6 +5,7 @@ import json
 import os
 import shutil
 import sys
+import tempfile
 import unittest
 
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
@@ -95,11 +96,27 @@ class WebPage:
             self.server.close()
             raise
         self.page = self.browser.page()
+        self.uploads = None  # the folder of the files handed to the page's upload, made at the first
 
     def close(self):
         self.page.close()
         self.browser.close()
         self.server.close()
+        if self.uploads:
+            shutil.rmtree(self.uploads, ignore_errors=True)
+
+    def upload(self, files):
+        """Hands the page's upload control the files ({name: bytes}), as a user choosing them."""
+        if not self.uploads:
+            self.uploads = tempfile.mkdtemp(prefix="kt-uploads-")
+        paths = []
+        for name, data in files.items():
+            paths.append(os.path.join(self.uploads, name))
+            with open(paths[-1], "wb") as f:
+                f.write(data)
+        root = self.page.call("DOM.getDocument")["root"]["nodeId"]
+        node = self.page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
+        self.page.call("DOM.setFileInputFiles", nodeId=node, files=paths)
 
     def open(self, path, until=("running", "ended"), timeout=30):
         """Navigates to a page of the site and waits for ktsuite.state."""
