@@ -160,9 +160,7 @@ TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsTh
   x_.requestClose(window_);
   EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
   const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
-  std::vector<fs::path> kept;
-  if (fs::is_directory(folder))
-    for (const auto& e : fs::directory_iterator(folder)) kept.push_back(e.path());
+  const std::vector<fs::path> kept = kttest::filesIn(folder);
   ASSERT_EQ(kept.size(), 1u) << errors("paint");
   EXPECT_EQ(kept[0].filename().string().rfind("paint-", 0), 0u) << kept[0];
   const kttest::Screen picture = kttest::readPng(kept[0]);

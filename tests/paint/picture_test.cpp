@@ -253,9 +253,7 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
     says.replace(says.find("NAME"), 4, "P.PNG");
     EXPECT_EQ(r.run.err, "paint: " + says + "\n");
     EXPECT_FALSE(r.screen.ok()) << "a screen was shown";
-    int files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(kttest::filesIn(dir.path()).size(), 1u);
   }
   // 20000 x 20000 pixels: refused from the header alone, with its own words,
   // though the pixels that follow are none.

@@ -255,9 +255,7 @@ TEST(Recovery, UnsavedChangesAreKeptOnEachWayOutAndNothingWithout) {
     how.env["KT_RECOVERY_DIR"] = (dir / "kept").string();
     const Shot r = runPaint(c.keys + " SNAP", how);
     EXPECT_EQ(r.run.status, c.status) << r.run.err;
-    std::vector<fs::path> kept;
-    if (fs::exists(dir / "kept"))
-      for (const auto& e : fs::directory_iterator(dir / "kept")) kept.push_back(e.path());
+    const std::vector<fs::path> kept = kttest::filesIn(dir / "kept");
     if (!c.kept) {
       EXPECT_TRUE(kept.empty());
       EXPECT_EQ(r.run.err.find("kept"), std::string::npos) << r.run.err;

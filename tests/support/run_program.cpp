@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -152,6 +153,14 @@ std::string readOneLine(int fd, int timeoutSeconds) {
   close(fd);
   const size_t end = text.find('\n');
   return end == std::string::npos ? "" : text.substr(0, end);
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+  std::vector<fs::path> files;
+  if (!fs::exists(dir)) return files;
+  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::string readFile(const fs::path& path) {

@@ -50,6 +50,8 @@ class TempDir {
 std::string readOneLine(int fd, int timeoutSeconds);
 
 std::string readFile(const std::filesystem::path& path);
+// The files in dir, sorted; none when dir does not exist.
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace kttest

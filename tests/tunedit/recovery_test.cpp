@@ -12,13 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> filesIn(const fs::path& dir) {
-  std::vector<fs::path> files;
-  if (!fs::exists(dir)) return files;
-  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using kttest::filesIn;
 
 // What saving after the same edits writes.
 std::string savedAfter(const std::string& edits, const std::vector<Note>& start = {}) {
