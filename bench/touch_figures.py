@@ -12,7 +12,6 @@
   --base-site in turn, --runs times each.
 """
 import argparse
-import gzip
 import os
 import statistics
 import sys
@@ -27,25 +26,12 @@ import web_figures  # noqa: E402
 
 PAGE_FILES = ("index.html", "style.css", "ktsuite.js")
 
-TAP_MARKS = """(() => {
-  window.__ktFrames = [];
-  window.__ktTaps = [];
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...a) {
-    window.__ktFrames.push(performance.now());
-    return put.apply(this, a);
-  };
-  window.addEventListener('pointerdown', e => window.__ktTaps.push(e.timeStamp), true);
-})();"""
+TAP_MARKS = web_figures.frame_marks("pointerdown")
 
 
 def page_bytes(site):
     """Each page file's size gzipped (level 9), in bytes."""
-    out = {}
-    for name in PAGE_FILES:
-        with open(os.path.join(site, name), "rb") as f:
-            out[name] = len(gzip.compress(f.read(), 9))
-    return out
+    return {name: web_figures.gz(os.path.join(site, name)) for name in PAGE_FILES}
 
 
 def tap_to_frame(site, taps):
@@ -61,12 +47,7 @@ def tap_to_frame(site, taps):
         web.page.pump(0.2)
         delays = []
         for _ in range(taps):
-            web.page.evaluate("window.__ktFrames.length = 0; window.__ktTaps.length = 0")
-            web.tap_keys(["Right"])
-            web.page.wait_for("window.__ktTaps.length > 0 && window.__ktFrames.some(t => t >= window.__ktTaps[0])",
-                              what="the tap's frame")
-            delays.append(web.page.evaluate("window.__ktFrames.find(t => t >= window.__ktTaps[0]) - window.__ktTaps[0]"))
-            web.page.pump(0.05)
+            delays.append(web_figures.input_to_frame(web.page, lambda: web.tap_keys(["Right"])))
         return delays
     finally:
         web.close()

@@ -36,16 +36,33 @@ PROGRAMS = ("paint", "tunedit", "tuneplay")
 TEST_PROGRAMS = ("keyprobe",)  # only in the tests' copy of the site (--site build-web/test-site)
 ON_DEMAND = ("ktsuite-convert",)  # loaded by the files panel at the first conversion, by no program's start
 
-FRAME_MARKS = """(() => {
+def frame_marks(event="keydown"):
+    """A script for each new document: the times of the frames (each
+    putImageData) and of each input event of that kind."""
+    return """(() => {
   window.__ktFrames = [];
-  window.__ktKeys = [];
+  window.__ktInputs = [];
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...a) {
     window.__ktFrames.push(performance.now());
     return put.apply(this, a);
   };
-  window.addEventListener('keydown', e => window.__ktKeys.push(e.timeStamp), true);
-})();"""
+  window.addEventListener('%s', e => window.__ktInputs.push(e.timeStamp), true);
+})();""" % event
+
+
+FRAME_MARKS = frame_marks()
+
+
+def input_to_frame(page, give_input):
+    """ms from the input that give_input() makes to the first frame after it."""
+    page.evaluate("window.__ktFrames.length = 0; window.__ktInputs.length = 0")
+    give_input()
+    page.wait_for("window.__ktInputs.length > 0 && window.__ktFrames.some(t => t >= window.__ktInputs[0])",
+                  what="the input's frame")
+    delay = page.evaluate("window.__ktFrames.find(t => t >= window.__ktInputs[0]) - window.__ktInputs[0]")
+    page.pump(0.05)
+    return delay
 
 
 def gz(path):
@@ -103,14 +120,8 @@ def key_to_frame(site, presses):
         # F1 opens the colour selector and Right moves its button: each shows.
         page.send_key(keys.parse_token("F1"))
         page.pump(0.2)
-        for i in range(presses):
-            page.evaluate("window.__ktFrames.length = 0; window.__ktKeys.length = 0")
-            page.send_key(keys.parse_token("Right"))
-            page.wait_for("window.__ktKeys.length > 0 && window.__ktFrames.some(t => t >= window.__ktKeys[0])",
-                          what="the key's frame")
-            delays.append(page.evaluate(
-                "window.__ktFrames.find(t => t >= window.__ktKeys[0]) - window.__ktKeys[0]"))
-            page.pump(0.05)
+        for _ in range(presses):
+            delays.append(input_to_frame(page, lambda: page.send_key(keys.parse_token("Right"))))
         return delays
 
 
