@@ -3,14 +3,14 @@
 // melodies and pictures brought in from the disk; and the printout.
 import {CONVERTIBLE, exportMelody, importMelody} from './conversions.js';
 import {$, download} from './dom.js';
-import {MELODY_FILE, MELODY_UPLOAD, fileExists, fileStat, filesReady, programFiles, readFile, removeFile, writeFile}
+import {MELODY_FILE, MELODY_UPLOAD, fileExists, fileStat, filesReady, programFiles, readFile, writeFile}
   from './files.js';
 import {linkable, melodyFits, melodyLink} from './link.js';
-import {fail, storageReason} from './messages.js';
+import {storageReason} from './messages.js';
+import {button, deleteButton, fileLabel} from './panel_items.js';
 import {PICTURE_FILE, isPng, pictureLink, pictureName} from './pictures.js';
 import {printout, setUpPrintout, showPrintout} from './printout.js';
 import {showRecovered} from './recovered.js';
-import {focusScreen} from './screen.js';
 import {MELODY_PREFIX, MELODY_SUFFIX, NOTE_SLOTS, RECORD_SIZE} from './shared.js';
 import {notice} from './status.js';
 
@@ -19,17 +19,9 @@ let shownFiles = '';
 // Stores a file and shows it; resolves once it is in IndexedDB.
 export const storeFile = (name, bytes) => writeFile(name, bytes).then(() => refreshPanel());
 
-function button(text, action) {
-  const b = document.createElement('button');
-  b.type = 'button';
-  b.textContent = text;
-  b.addEventListener('click', () => { action(); focusScreen(); });
-  return b;
-}
-
 export function refreshPanel() {
   if (!filesReady()) return;
-  showRecovered(button);
+  showRecovered();
   const files = programFiles();
   const melodies = files.filter((n) => MELODY_FILE.test(n));
   const pictures = files.filter((n) => PICTURE_FILE.test(n));
@@ -42,12 +34,10 @@ export function refreshPanel() {
   list.textContent = '';
   for (const name of melodies) {
     const li = document.createElement('li');
-    const label = document.createElement('span');
-    label.textContent = name + ' (' + Math.floor(fileStat(name).size / RECORD_SIZE) + ' notas)';
-    li.appendChild(label);
+    li.appendChild(fileLabel(name, Math.floor(fileStat(name).size / RECORD_SIZE) + ' notas'));
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'application/octet-stream')));
     for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi']]) li.appendChild(button(text, () => exportFile(name, format)));
-    li.appendChild(deleteButton(name));
+    li.appendChild(deleteButton(name, name, refreshPanel));
     // A link only for a melody the editor takes whole, under a name a link can carry.
     const bytes = readFile(name);
     if (linkable(name, bytes)) {
@@ -91,10 +81,13 @@ function takeConversion(f, tell) {
   });
 }
 
-function deleteButton(name) {
-  return button('Borrar', () => {
-    if (!confirm('¿Borrar ' + name + ' de este navegador?')) return;
-    removeFile(name).then(refreshPanel, (e) => fail('No se puede borrar ' + name + ': ' + storageReason(e) + '.', e));
+// Stores a file from the user's disk under name, asking first when that would
+// replace one; tells what became of it.
+function storeUpload(name, bytes, tell) {
+  if (fileExists(name) && !confirm('¿Cambiar ' + name + ' por el fichero de tu disco?')) return;
+  storeFile(name, bytes).then(() => tell(name + ' guardado.'), (e) => {
+    console.error('ktsuite: ' + name, e);
+    tell('No se puede guardar ' + name + ': ' + storageReason(e) + '.');
   });
 }
 
@@ -103,16 +96,14 @@ function showPictures(pictures) {
   list.textContent = '';
   for (const name of pictures) {
     const li = document.createElement('li');
-    const label = document.createElement('span');
-    label.textContent = name + ' (' + Math.ceil(fileStat(name).size / 1024) + ' KB)';
-    li.appendChild(label);
+    li.appendChild(fileLabel(name, Math.ceil(fileStat(name).size / 1024) + ' KB'));
     const open = document.createElement('a');
     open.textContent = 'Abrir';
     open.href = pictureLink(name);
     open.title = 'Abrir el dibujo en paint';
     li.appendChild(open);
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'image/png')));
-    li.appendChild(deleteButton(name));
+    li.appendChild(deleteButton(name, name, refreshPanel));
     list.appendChild(li);
   }
   $('no-pictures').hidden = pictures.length > 0;
@@ -127,11 +118,7 @@ function takePicture(f, tell) {
       tell(f.name + ': no es un dibujo PNG.');
       return;
     }
-    if (fileExists(name) && !confirm('¿Cambiar ' + name + ' por el fichero de tu disco?')) return;
-    storeFile(name, bytes).then(() => tell(name + ' guardado.'), (e) => {
-      console.error('ktsuite: ' + name, e);
-      tell('No se puede guardar ' + name + ': ' + storageReason(e) + '.');
-    });
+    storeUpload(name, bytes, tell);
   });
 }
 
@@ -167,11 +154,7 @@ function takeUploads(fileList) {
           ' bytes).');
         return;
       }
-      if (fileExists(f.name) && !confirm('¿Cambiar ' + f.name + ' por el fichero de tu disco?')) return;
-      storeFile(f.name, bytes).then(() => tell(f.name + ' guardado.'), (e) => {
-        console.error('ktsuite: ' + f.name, e);
-        tell('No se puede guardar ' + f.name + ': ' + storageReason(e) + '.');
-      });
+      storeUpload(f.name, bytes, tell);
     });
   }
 }

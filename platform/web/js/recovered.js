@@ -3,14 +3,14 @@
 // Each can be opened (a copy goes among the melodies or the pictures, and
 // its program opens it), downloaded or deleted.
 import {$, download} from './dom.js';
-import {MELODY_FILE, RECOVERED, persist, readFile, recoveredFiles, removeFile, storeMelodyBeside, storePictureBeside}
+import {MELODY_FILE, RECOVERED, persist, readFile, recoveredFiles, storeMelodyBeside, storePictureBeside}
   from './files.js';
 import {fail, storageReason} from './messages.js';
+import {button, deleteButton, fileLabel} from './panel_items.js';
 import {PICTURE_FILE, pictureLink} from './pictures.js';
 import {RECORD_SIZE} from './shared.js';
 
 let shown = '';
-let button = null;  // the panel's buttons: button(text, action)
 
 function open(name) {
   const bytes = readFile(RECOVERED + '/' + name);
@@ -25,15 +25,7 @@ function open(name) {
     (e) => fail('No se puede abrir ' + name + ': ' + storageReason(e) + '.', e));
 }
 
-function remove(name) {
-  if (!confirm('¿Borrar ' + name + ' de este navegador?')) return;
-  removeFile(RECOVERED + '/' + name).then(() => showRecovered(button),
-    (e) => fail('No se puede borrar ' + name + ': ' + storageReason(e) + '.', e));
-}
-
-// makeButton(text, action): how the panel makes its buttons.
-export function showRecovered(makeButton) {
-  button = makeButton;
+export function showRecovered() {
   const names = recoveredFiles();
   const signature = names.join('/');
   if (signature === shown) return;
@@ -44,13 +36,12 @@ export function showRecovered(makeButton) {
     const bytes = readFile(RECOVERED + '/' + name);
     const picture = PICTURE_FILE.test(name);
     const li = document.createElement('li');
-    const label = document.createElement('span');
-    label.textContent = name + (picture ? ' (' + Math.ceil(bytes.length / 1024) + ' KB)'
-                                        : ' (' + Math.floor(bytes.length / RECORD_SIZE) + ' notas)');
+    const label = fileLabel(name, picture ? Math.ceil(bytes.length / 1024) + ' KB'
+                                          : Math.floor(bytes.length / RECORD_SIZE) + ' notas');
     li.append(label, button('Abrir', () => open(name)),
       button('Descargar', () => download(name, readFile(RECOVERED + '/' + name),
                                          picture ? 'image/png' : 'application/octet-stream')),
-      button('Borrar', () => remove(name)));
+      deleteButton(RECOVERED + '/' + name, name, showRecovered));
     list.appendChild(li);
   }
   $('recovered').hidden = names.length === 0;
