@@ -27,6 +27,16 @@ std::string statusWhy(const kttest::Screen& s, const std::string& text) {
   return showsText(s, 5, 464, text, bgi::Black, bgi::Cyan, 630, &why) ? "" : why;
 }
 
+// paint given the picture file name, of these bytes, in dir, on the keys.
+Shot openedWith(const kttest::TempDir& dir, const std::string& name, const std::string& bytes,
+                const std::string& keys) {
+  kttest::writeFile(dir / name, bytes);
+  PaintRun how;
+  how.dir = dir.path();
+  how.args = {name};
+  return runPaint(keys, how);
+}
+
 int differences(const kttest::Screen& a, const kttest::Screen& b) {
   if (a.width != b.width || a.height != b.height) return -1;
   int n = 0;
@@ -172,11 +182,7 @@ TEST(ForeignPicture, EachPixelBecomesTheNearestOfTheSixteenColours) {
   pic.samples.insert(pic.samples.end(), {90, 90, 90, 255});
   for (const Case& c : cases) pic.samples.insert(pic.samples.end(), {c.r, c.g, c.b, c.a});
   kttest::TempDir dir;
-  kttest::writeFile(dir / "RGBA.PNG", kttest::pngBytes(pic));
-  PaintRun how;
-  how.dir = dir.path();
-  how.args = {"RGBA.PNG"};
-  const Shot r = runPaint("F6 SNAP" + kLeave, how);
+  const Shot r = openedWith(dir, "RGBA.PNG", kttest::pngBytes(pic), "F6 SNAP" + kLeave);
   ASSERT_EQ(r.run.status, 0) << r.run.err;
   const kttest::Screen saved = kttest::readPng(dir / "RGBA.PNG");
   ASSERT_TRUE(saved.ok());
@@ -203,11 +209,7 @@ TEST(ForeignPicture, ALargerOneIsCutAtTheRightAndTheBottom) {
   at(573, 200) = 2;  // cut off
   at(100, 393) = 2;  // cut off
   kttest::TempDir dir;
-  kttest::writeFile(dir / "BIG.PNG", kttest::pngBytes(pic));
-  PaintRun how;
-  how.dir = dir.path();
-  how.args = {"BIG.PNG"};
-  const Shot r = runPaint("SNAP" + kLeave, how);
+  const Shot r = openedWith(dir, "BIG.PNG", kttest::pngBytes(pic), "SNAP" + kLeave);
   ASSERT_EQ(r.run.status, 0) << r.run.err;
   ASSERT_TRUE(r.screen.ok()) << r.snapError;
   EXPECT_EQ(areaAt(r.screen, 571, 391), bgi::Yellow);
@@ -258,14 +260,11 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
   // 20000 x 20000 pixels: refused from the header alone, with its own words,
   // though the pixels that follow are none.
   kttest::TempDir dir;
-  kttest::writeFile(
-      dir / "HUGE.PNG",
+  const Shot r = openedWith(
+      dir, "HUGE.PNG",
       kttest::kPngSignature + kttest::pngChunk("IHDR", std::string("\0\0\x4e\x20\0\0\x4e\x20\x08\x02\0\0\0", 13)) +
-          kttest::pngChunk("IDAT", std::string("\x78\x9c\x03\0\0\0\0\x01", 8)) + kttest::pngChunk("IEND", ""));
-  PaintRun how;
-  how.dir = dir.path();
-  how.args = {"HUGE.PNG"};
-  const Shot r = runPaint("SNAP x", how);
+          kttest::pngChunk("IDAT", std::string("\x78\x9c\x03\0\0\0\0\x01", 8)) + kttest::pngChunk("IEND", ""),
+      "SNAP x");
   EXPECT_EQ(r.run.status, 2);
   EXPECT_EQ(r.run.err,
             "paint: HUGE.PNG: too large to open: it is 20000 x 20000 pixels, and a picture may have at most 16777216 "
