@@ -56,10 +56,11 @@ int writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
 
 // Plays the melody as the player does, each record a tone for its time,
 // with a sound recording open, so that the WAV file holds what the player
-// would sound.
+// would sound. A write that fails (a full disk) ends the rendering there.
 int writeWav(const Converter& c) {
   if (int status = written(kt::startSoundRecording(c.out))) return status;
-  for (size_t at = 0; at + melody::kRecordSize <= c.input.size(); at += melody::kRecordSize) {
+  for (size_t at = 0; at + melody::kRecordSize <= c.input.size() && !kt::soundRecordingError();
+       at += melody::kRecordSize) {
     uint8_t rec[melody::kRecordSize];
     std::copy_n(c.input.begin() + static_cast<std::ptrdiff_t>(at), melody::kRecordSize, rec);
     const melody::NoteRecord note = melody::decodeRecord(rec);

@@ -1,16 +1,22 @@
 // The keyboard: the byte reads of the key buffer and the key reader of the editors.
 #include "platform/backend.h"
+#include "platform/end_signals.h"
 #include "platform/platform.h"
 #include "platform/sound_log.h"
 
 namespace kt {
 
+// A signal that came meanwhile ends the program here, between two commands.
 uint8_t readKeyByte() {
+  endIfSignalled();
   flushSoundLog();
   return backend().readByte();
 }
 
-bool keyPressed() { return backend().keyWaiting(); }
+bool keyPressed() {
+  endIfSignalled();
+  return backend().keyWaiting();
+}
 
 KeyCode readKey() {
   KeyCode k = readKeyByte();

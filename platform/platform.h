@@ -153,14 +153,31 @@ bool endOfFile(RecordReader& file);
 int readRecord(RecordReader& file, std::span<uint8_t> rec);
 void closeRecordFile(RecordReader& file);
 
+// What a file was when a program read or last wrote it: a save checks it
+// against the file as it is now before it replaces the file.
+struct FileStamp {
+  bool exists = false;
+  long long size = 0;  // -1: there, but it can't be read
+  long long modifiedNs = 0;
+  uint64_t hash = 0;  // of its bytes
+};
+FileStamp stampFile(const std::string& name);
+// The same file: neither exists, or both with the same size, time and bytes.
+bool sameFile(const FileStamp& a, const FileStamp& b);
+
 // Creating a file replaces an existing one atomically: records go to a
-// temporary file next to it, and commit puts it in place. Until commit
-// succeeds the old file stays as it was.
+// temporary file next to it (".NAME.XXXXXX.tmp", locked while it is
+// written), and commit puts it in place. Until commit succeeds the old file
+// stays as it was. Creating also removes the temporaries that earlier
+// writers of the same file left behind (killed, or on a machine that went
+// down): those that no writer holds any more.
 struct RecordWriter {
   int fd = -1;
   std::string name;
   std::string tempName;
   int recordsWritten = 0;
+  uint64_t hash = 0;  // of the records written
+  FileStamp written;  // after commit: the file as it was put in place
 };
 IoError createRecordFile(const std::string& name, RecordWriter& file);
 IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec);
@@ -180,6 +197,9 @@ IoError readWholeFile(const std::string& name, size_t maxBytes, std::vector<uint
 // failure, an earlier file of that name stays as it was. For the programs of
 // startToolPlatform, whose waits render the sound at once.
 IoError startSoundRecording(const std::string& name);
+// The first failed write of the recording, if any: nothing more is written
+// after it, so a program can stop rendering there.
+IoError soundRecordingError();
 IoError finishSoundRecording();
 void abandonSoundRecording();
 

@@ -1,9 +1,11 @@
 // Record files: sequences of records of the size the caller gives. Creating
 // one writes a temporary file beside it; commit puts it in place atomically,
 // so a failure never harms the old file.
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/fault_hook.h"
+#include "platform/file_hash.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
 
@@ -100,6 +103,67 @@ void readAhead(RecordReader& file) {
     file.end += static_cast<int>(n);
     file.unread -= n;
   }
+}
+
+// The temporaries of a file are named for it, ".NAME.XXXXXX.tmp", so that
+// whoever finds one knows whose it is. NAME is cut (at a character's start)
+// where the whole would pass the longest file name.
+constexpr size_t kLongestName = 255;
+constexpr size_t kTemporaryTail = 11;  // ".XXXXXX.tmp"
+
+std::string temporaryPrefix(const std::string& name) {
+  std::string base = name.substr(name.rfind('/') + 1);
+  const size_t room = kLongestName - 1 - kTemporaryTail;
+  if (base.size() > room) {
+    size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+    base.resize(cut);
+  }
+  return "." + base;
+}
+
+bool isTemporaryOf(const std::string& entry, const std::string& prefix) {
+  return entry.size() == prefix.size() + kTemporaryTail && entry.compare(0, prefix.size(), prefix) == 0 &&
+         entry[prefix.size()] == '.' && entry.ends_with(".tmp");
+}
+
+// A writer holds its temporary locked from its making until it is renamed
+// into place, so one that nobody holds was left by a writer that is gone.
+// Only the user's own regular files are taken, and none of this program's.
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    if (!isTemporaryOf(entry, prefix)) continue;
+    const std::string path = folder + "/" + entry;
+    if (std::find(g_unfinished.begin(), g_unfinished.end(), path) != g_unfinished.end()) continue;
+    const int fd = ::openat(dirFd, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(dirFd, entry.c_str(), 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// Makes and locks a new temporary beside the file. One that a cleaner took
+// for stale between its making and its lock is gone by then: another is made.
+int makeTemporary(const std::string& start, std::string& temp) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temp = start + ".XXXXXX.tmp";
+    const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Where the file system has no locks, nobody can take it for stale.
+    if (::flock(fd, LOCK_EX) != 0) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
@@ -189,10 +253,11 @@ IoError createRecordFile(const std::string& name, RecordWriter& file) {
     if (::access(file.name.c_str(), W_OK) != 0) return fromErrno(name);
     mode = st.st_mode & 07777;
   }
-  // A short fixed-length name, so that a melody name of the longest length
-  // the file system allows still gets a temporary beside it.
-  std::string temp = directoryOf(file.name) + "/.ktXXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  const std::string folder = directoryOf(file.name);
+  const std::string prefix = temporaryPrefix(file.name);
+  removeStaleTemporaries(folder, prefix);
+  std::string temp;
+  const int fd = makeTemporary(folder + "/" + prefix, temp);
   if (fd < 0) return fromErrno(name);
   if (::fchmod(fd, mode) != 0) {
     IoError e = fromErrno(name);
@@ -202,6 +267,7 @@ IoError createRecordFile(const std::string& name, RecordWriter& file) {
   }
   file.fd = fd;
   file.tempName = temp;
+  file.hash = kEmptyHash;
   g_unfinished.push_back(temp);
   return {};
 }
@@ -220,6 +286,7 @@ IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec) {
     return e;
   }
   file.recordsWritten = number;
+  file.hash = hashBytes(file.hash, rec.data(), rec.size());
   return {};
 }
 
@@ -234,13 +301,22 @@ IoError commitRecordFile(RecordWriter& file) {
     abandonRecordFile(file);
     return e;
   }
-  const int fd = file.fd;
-  file.fd = -1;
-  if (::close(fd) != 0 || ::rename(file.tempName.c_str(), file.name.c_str()) != 0) {
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) {
     IoError e = fromErrno(file.name);
-    removeTemporary(file);
+    abandonRecordFile(file);
     return e;
   }
+  // Renamed while still open, so that its lock holds until it is in place;
+  // fsync has said what closing could.
+  if (::rename(file.tempName.c_str(), file.name.c_str()) != 0) {
+    IoError e = fromErrno(file.name);
+    abandonRecordFile(file);
+    return e;
+  }
+  ::close(file.fd);
+  file.fd = -1;
+  file.written = FileStamp{true, static_cast<long long>(st.st_size), modifiedNs(st), file.hash};
   forget(file.tempName);
   file.tempName.clear();
   // Flushing the directory makes the rename durable. On a disk the new file

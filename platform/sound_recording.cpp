@@ -1,6 +1,5 @@
-// A sound recording: the speaker's samples as a WAV file, written into a
-// record file (a temporary beside the name, renamed into place at the end),
-// the header last, once the length is known.
+// WAV recordings: the header goes in first as a placeholder and is written
+// again at the end with the length.
 #include "platform/sound_recording.h"
 
 #include <unistd.h>
@@ -16,30 +15,12 @@ namespace kt {
 
 namespace {
 
-struct Recording {
-  bool open = false;
-  RecordWriter file;
-  uint64_t dataBytes = 0;
-  IoError error;  // the first failure; nothing more is written after it
-};
-
-Recording g_recording;
+WavRecording g_recording;  // the converter's
 
 }  // namespace
 
-bool soundRecordingOpen() { return g_recording.open; }
-
-void recordSamples(const std::vector<int16_t>& samples) {
-  Recording& r = g_recording;
-  if (!r.open || r.error || samples.empty()) return;
-  const std::vector<uint8_t> bytes = wavSampleBytes(samples);
-  r.error = writeRecord(r.file, bytes);
-  r.dataBytes += bytes.size();
-}
-
-IoError startSoundRecording(const std::string& name) {
-  abandonSoundRecording();
-  Recording& r = g_recording;
+IoError startWav(WavRecording& r, const std::string& name) {
+  abandonWav(r);
   if (IoError e = createRecordFile(name, r.file)) return e;
   const std::array<uint8_t, 44> placeholder = wavHeader(0);
   if (IoError e = writeRecord(r.file, placeholder)) return e;
@@ -47,8 +28,16 @@ IoError startSoundRecording(const std::string& name) {
   return {};
 }
 
-IoError finishSoundRecording() {
-  Recording& r = g_recording;
+bool addWavSamples(WavRecording& r, const std::vector<int16_t>& samples) {
+  if (!r.open || r.error) return false;
+  if (samples.empty()) return true;
+  const std::vector<uint8_t> bytes = wavSampleBytes(samples);
+  r.error = writeRecord(r.file, bytes);
+  r.dataBytes += bytes.size();
+  return !r.error;
+}
+
+IoError finishWav(WavRecording& r) {
   if (!r.open) return {EBADF, "no sound recording is open"};
   IoError e = r.error;
   if (!e && r.dataBytes > UINT32_MAX - 36) e = {EFBIG, r.file.name + ": too long for a WAV file (4 GB)"};
@@ -58,14 +47,25 @@ IoError finishSoundRecording() {
       e = {errno, r.file.name + ": " + std::strerror(errno)};
   }
   if (!e) e = commitRecordFile(r.file);
-  abandonSoundRecording();
+  abandonWav(r);
   return e;
 }
 
-void abandonSoundRecording() {
-  Recording& r = g_recording;
+void abandonWav(WavRecording& r) {
   if (r.open) abandonRecordFile(r.file);
-  r = Recording{};
+  r = WavRecording{};
 }
+
+bool soundRecordingOpen() { return g_recording.open; }
+
+void recordSamples(const std::vector<int16_t>& samples) { addWavSamples(g_recording, samples); }
+
+IoError startSoundRecording(const std::string& name) { return startWav(g_recording, name); }
+
+IoError soundRecordingError() { return g_recording.error; }
+
+IoError finishSoundRecording() { return finishWav(g_recording); }
+
+void abandonSoundRecording() { abandonWav(g_recording); }
 
 }  // namespace kt

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/end_signals.h"
 #include "platform/platform.h"
 #include "platform/sound_log.h"
 #include "platform/wav_file.h"
@@ -116,6 +117,7 @@ void delay(uint16_t ms) {
   }
   flushSoundLog();
   backend().wait(ms, samples);
+  endIfSignalled();  // a long note (or the converter's rendering) is no reason to keep a signal waiting
 }
 
 }  // namespace kt

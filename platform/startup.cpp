@@ -11,6 +11,7 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/keyscript.h"
 #include "platform/backends/headless/tool_backend.h"
+#include "platform/end_signals.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/browser/browser_backend.h"
 #else
@@ -116,6 +117,7 @@ void configure(const char* programName) {
 
 void startPlatform(int argc, char** argv, const char* programName) {
   begin(argc, argv, programName);
+  catchEndSignals();
   if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, mutableSettings()); !e.empty())
     refuse(e);
   configure(programName);
@@ -129,6 +131,7 @@ void startPlatform(const Settings& given, int argc, char** argv, const char* pro
 
 void startToolPlatform(int argc, char** argv, const char* programName) {
   begin(argc, argv, programName);
+  catchEndSignals();
   Settings& s = mutableSettings();
   if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, s); !e.empty()) refuse(e);
   // A key script is still checked, as every program checks it, but none is
@@ -153,20 +156,25 @@ void finishPlatform() {
   g_finished = true;
   std::fflush(stdout);
   finishPrinter();
-  removeUnfinishedRecordFiles();
   backend().shutdown();
   closeWav();
   closeSoundLog();
+  removeUnfinishedRecordFiles();
 }
 
 const char* programName() { return g_programName.c_str(); }
 
 void setTerminateHook(TerminateHook hook) { g_hook = hook; }
+void runTerminateHook(int status) {
+  if (g_hook) g_hook(status);
+}
 void setEndAction(EndAction action) { g_endAction = action; }
 
 void terminate(int status) {
   finishPlatform();
-  if (g_hook) g_hook(status);
+  // A recording asked for and not made is a failure of the run, said on standard error.
+  if (status == 0 && wavFailed()) status = 1;
+  runTerminateHook(status);
   std::exit(status);
 }
 

@@ -1,11 +1,15 @@
 // Record files: reading back, and the atomic replace that keeps the old
 // file whole when anything fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <regex>
 
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -162,6 +166,92 @@ TEST_F(RecordFiles, AFileCutShortEndsWhereItNowEnds) {
   while (!kt::endOfFile(r) && kt::readRecord(r, rec) == kRecordSize) ++whole;
   EXPECT_EQ(whole, 2);
   kt::closeRecordFile(r);
+}
+
+TEST_F(RecordFiles, ATemporaryIsNamedForItsFile) {
+  const std::string longest = "KT" + std::string(249, 'a') + ".SND";  // 255 bytes, the most a name may have
+  for (const fs::path& name : {file, dir / longest}) {
+    kt::RecordWriter w;
+    ASSERT_FALSE(kt::createRecordFile(name.string(), w)) << name;
+    const std::string base = name.filename().string().substr(0, 243);
+    const std::vector<std::string> now = entries();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_TRUE(std::regex_match(now[0], std::regex("\\." + base.substr(0, 20) + "[a.]*[A-Za-z0-9]{6}\\.tmp")))
+        << now[0];
+    EXPECT_EQ(now[0].rfind("." + base, 0), 0u) << now[0];
+    ASSERT_FALSE(kt::writeRecord(w, kRec1));
+    ASSERT_FALSE(kt::commitRecordFile(w));
+    EXPECT_EQ(entries(), std::vector<std::string>{name.filename().string()});
+    // What the writer says it put in place is the file as it is.
+    EXPECT_TRUE(kt::sameFile(w.written, kt::stampFile(name.string())));
+    fs::remove(name);
+  }
+}
+
+// A writer killed before its rename leaves its temporary; the next writer of
+// the same file removes it, and nothing else.
+TEST_F(RecordFiles, TheNextSaveRemovesStaleTemporariesOfItsFileOnly) {
+  const struct {
+    const char* name;
+    bool held;  // a writer still holds it
+    bool removed;
+  } cases[] = {
+      {".KTSONG.SND.a1B2c3.tmp", false, true}, {".KTSONG.SND.Zz9Yy8.tmp", false, true},
+      {".KTSONG.SND.d4E5f6.tmp", true, false}, {".KTOTHER.SND.a1B2c3.tmp", false, false},
+      {".KTSONG.SND.a1B2c3", false, false},    {".KTSONG.SND.a1B2c3d.tmp", false, false},
+      {"KTSONG.SND.a1B2c3.tmp", false, false}, {".KTSONG.SNDXa1B2c3.tmp", false, false},
+  };
+  std::vector<int> holders;
+  for (const auto& c : cases) {
+    kttest::writeFile(dir / c.name, "a half-written melody");
+    if (!c.held) continue;
+    holders.push_back(::open((dir / c.name).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(holders.back(), LOCK_EX | LOCK_NB), 0);
+  }
+  fs::create_directory(dir / ".KTSONG.SND.q1w2e3.tmp");  // not a file: not ours
+  ASSERT_FALSE(replace());
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(dir / ".KTSONG.SND.q1w2e3.tmp"));
+  for (int fd : holders) ::close(fd);
+}
+
+// Two writers of one file at once: neither takes the other's temporary for stale.
+TEST_F(RecordFiles, TwoWritersOfOneFileBothFinish) {
+  kt::RecordWriter first, second;
+  ASSERT_FALSE(kt::createRecordFile(file.string(), first));
+  ASSERT_FALSE(kt::createRecordFile(file.string(), second));
+  ASSERT_FALSE(kt::writeRecord(first, kRec1));
+  ASSERT_FALSE(kt::writeRecord(second, kRec2));
+  EXPECT_FALSE(kt::commitRecordFile(first));
+  EXPECT_FALSE(kt::commitRecordFile(second));
+  EXPECT_EQ(kttest::readFile(file), std::string(reinterpret_cast<const char*>(kRec2), 8));
+  EXPECT_EQ(entries(), std::vector<std::string>{"KTSONG.SND"});
+}
+
+// Killed (SIGKILL) in the middle of a save, a writer can't clean up; a
+// caught signal ends it as its own end does, without its temporary.
+TEST(RecordFilesKilled, AKilledSaveLeavesATemporaryTheNextSaveRemoves) {
+  const struct {
+    int signal;
+    size_t leftBehind;  // temporaries beside the file after the kill
+  } cases[] = {{SIGKILL, 1}, {SIGTERM, 0}, {SIGINT, 0}, {SIGHUP, 0}};
+  for (const auto& c : cases) {
+    kttest::TempDir dir;
+    kttest::RunOptions o;
+    o.args = {"create:KTX.SND", "write:0102030405060708", "key"};
+    o.env = {{"KT_KEYS", "snap:ready.png await:never"}};
+    o.cwd = dir.path();
+    o.signal = {c.signal, dir / "ready.png"};
+    const auto killed = kttest::run(kttest::programPath("tests/platform/platform_probe").string(), o);
+    EXPECT_EQ(killed.status, 128 + c.signal) << c.signal << killed.err;
+    fs::remove(dir / "ready.png");
+    EXPECT_EQ(kttest::filesIn(dir.path()).size(), c.leftBehind) << c.signal;
+    o.args = {"create:KTX.SND", "write:0102030405060708", "commit"};
+    o.env = {{"KT_KEYS", ""}};
+    o.signal = {};
+    EXPECT_EQ(kttest::run(kttest::programPath("tests/platform/platform_probe").string(), o).status, 0);
+    EXPECT_EQ(kttest::filesIn(dir.path()), std::vector<fs::path>{dir / "KTX.SND"}) << c.signal;
+  }
 }
 
 TEST(RecordFilesAtExit, UncommittedTemporaryIsRemoved) {

@@ -25,6 +25,22 @@ fs::path programPath(const std::string& name) {
   return build / name;
 }
 
+namespace {
+
+// True once the plan's signal has gone; at starts the delay when its file appears.
+bool sendWhenDue(pid_t pid, const SignalPlan& plan, std::chrono::steady_clock::time_point& at) {
+  const auto now = std::chrono::steady_clock::now();
+  if (at == std::chrono::steady_clock::time_point{}) {
+    if (!plan.whenExists.empty() && !fs::exists(plan.whenExists)) return false;
+    at = now + plan.after;
+  }
+  if (now < at) return false;
+  kill(pid, plan.signal);
+  return true;
+}
+
+}  // namespace
+
 RunResult run(const std::string& program, const RunOptions& o) {
   // A bare name is always a built program, never a file of that name in the current directory.
   const fs::path exe = program.find('/') == std::string::npos ? programPath(program) : fs::path(program);
@@ -74,6 +90,8 @@ RunResult run(const std::string& program, const RunOptions& o) {
     fcntl(inFd, F_SETFL, O_NONBLOCK);
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(o.timeoutSeconds);
+  bool signalDue = o.signal.signal != 0;
+  std::chrono::steady_clock::time_point signalAt{};
   bool outOpen = true, errOpen = true;
   char buf[65536];
   while (outOpen || errOpen) {
@@ -89,7 +107,8 @@ RunResult run(const std::string& program, const RunOptions& o) {
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(fds, n, static_cast<int>(std::min<long long>(left, 1000))) < 0) continue;
+    if (signalDue) signalDue = !sendWhenDue(pid, o.signal, signalAt);
+    if (poll(fds, n, static_cast<int>(std::min<long long>(left, signalDue ? 2 : 1000))) < 0) continue;
     for (int i = 0; i < n; ++i) {
       if (!fds[i].revents) continue;
       if (fds[i].fd == inFd) {

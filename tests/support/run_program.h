@@ -1,6 +1,7 @@
 // Runs one of the built programs as a child process, headless or not, and
 // collects what it did: exit status, standard output and standard error.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -15,6 +16,14 @@ struct RunResult {
   std::string err;
 };
 
+// A signal sent to the program while it runs: once the file exists (at
+// once when none is named), after the delay.
+struct SignalPlan {
+  int signal = 0;  // 0: none
+  std::filesystem::path whenExists;
+  std::chrono::microseconds after{0};
+};
+
 struct RunOptions {
   std::vector<std::string> args;           // without the program itself
   std::map<std::string, std::string> env;  // added to a clean environment
@@ -22,6 +31,7 @@ struct RunOptions {
   std::filesystem::path cwd;               // empty: the current directory
   bool headless = true;                    // sets KT_HEADLESS=1
   int timeoutSeconds = 60;
+  SignalPlan signal;
 };
 
 // Path of a built program: "paint", "tunedit", "tuneplay", "ktsuite-convert" or a test helper

@@ -12,5 +12,6 @@ bool openWav(const std::string&, std::string& error) {
 bool wavOpen() { return false; }
 void wavWrite(const std::vector<int16_t>&) {}
 void closeWav() {}
+bool wavFailed() { return false; }
 
 }  // namespace kt

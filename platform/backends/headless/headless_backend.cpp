@@ -1,7 +1,10 @@
 #include "platform/backends/headless/headless_backend.h"
 
+#include <poll.h>
+
 #include <cstdio>
 
+#include "platform/end_signals.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 
@@ -44,7 +47,8 @@ class HeadlessBackend final : public Backend {
  private:
   // Works through the head of the script: writes due snapshots, passes
   // elapsed pauses (a blocking read lets the clock run to the end of one),
-  // ends the program when nothing is left. True when a byte is available.
+  // waits for awaited files, ends the program when nothing is left. True
+  // when a byte is available.
   bool settle(bool blocking) {
     while (true) {
       if (next_ >= script_.items.size()) {
@@ -67,6 +71,10 @@ class HeadlessBackend final : public Backend {
           ++next_;
           continue;
         }
+        case KeyItem::Kind::Await:
+          awaitFile(item.path);
+          ++next_;
+          continue;
         case KeyItem::Kind::Pause: {
           const uint64_t due = base_ + item.ms;
           if (g_clock < due) {
@@ -80,6 +88,17 @@ class HeadlessBackend final : public Backend {
       }
     }
   }
+
+  // In real time, outside the virtual clock: a key read and a key test wait
+  // alike, and a signal ends the wait (and the program).
+  static void awaitFile(const std::string& path) {
+    while (!fileExists(path)) {
+      pollfd wake{endSignalWakeFd(), POLLIN, 0};
+      ::poll(&wake, wake.fd >= 0 ? 1 : 0, kAwaitStepMs);
+      endIfSignalled();
+    }
+  }
+  static constexpr int kAwaitStepMs = 5;
 
   KeyScript script_;
   size_t next_ = 0;    // item at the head

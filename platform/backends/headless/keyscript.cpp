@@ -1,6 +1,7 @@
 #include "platform/backends/headless/keyscript.h"
 
 #include <cctype>
+#include <utility>
 
 #include "platform/backends/shared/keymap.h"
 #include "platform/cp437.h"
@@ -111,13 +112,15 @@ bool parseToken(std::string_view t, KeyScript& script, uint64_t& scriptBytes, st
     script.items.push_back(item);
     return true;
   }
-  if (startsWithNoCase(t, "snap:")) {
-    if (t.size() == 5) {
-      reason = "snap:PATH needs a path";
+  for (const auto& [word, kind] : {std::pair{std::string_view("snap:"), KeyItem::Kind::Snap},
+                                   std::pair{std::string_view("await:"), KeyItem::Kind::Await}}) {
+    if (!startsWithNoCase(t, word)) continue;
+    if (t.size() == word.size()) {
+      reason = std::string(word) + "PATH needs a path";
       return false;
     }
-    item.kind = KeyItem::Kind::Snap;
-    item.path = std::string(t.substr(5));
+    item.kind = kind;
+    item.path = std::string(t.substr(word.size()));
     script.items.push_back(item);
     return true;
   }

@@ -1,5 +1,6 @@
 // The key script of headless runs (KT_KEYS or standard input): keys to put
-// into the key buffer, pauses on the virtual clock and screen snapshots.
+// into the key buffer, pauses on the virtual clock, screen snapshots, and
+// waits in real time for a file to appear.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,11 +10,11 @@
 namespace kt {
 
 struct KeyItem {
-  enum class Kind { Bytes, Pause, Snap };
+  enum class Kind { Bytes, Pause, Snap, Await };
   Kind kind = Kind::Bytes;
   std::string bytes;  // Bytes: what goes into the buffer, in order
   uint32_t ms = 0;    // Pause
-  std::string path;   // Snap
+  std::string path;   // Snap, Await
 };
 
 struct KeyScript {

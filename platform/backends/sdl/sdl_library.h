@@ -43,8 +43,10 @@
   X(SDL_OpenAudioDevice) \
   X(SDL_PauseAudioDevice) \
   X(SDL_PollEvent) \
+  X(SDL_PushEvent) \
   X(SDL_QueueAudio) \
   X(SDL_Quit) \
+  X(SDL_RegisterEvents) \
   X(SDL_QuitSubSystem) \
   X(SDL_RenderClear) \
   X(SDL_RenderCopy) \
@@ -111,8 +113,10 @@ bool load(std::string& error);
 #define SDL_OpenAudioDevice ::kt::sdl::SDL_OpenAudioDevice
 #define SDL_PauseAudioDevice ::kt::sdl::SDL_PauseAudioDevice
 #define SDL_PollEvent ::kt::sdl::SDL_PollEvent
+#define SDL_PushEvent ::kt::sdl::SDL_PushEvent
 #define SDL_QueueAudio ::kt::sdl::SDL_QueueAudio
 #define SDL_Quit ::kt::sdl::SDL_Quit
+#define SDL_RegisterEvents ::kt::sdl::SDL_RegisterEvents
 #define SDL_QuitSubSystem ::kt::sdl::SDL_QuitSubSystem
 #define SDL_RenderClear ::kt::sdl::SDL_RenderClear
 #define SDL_RenderCopy ::kt::sdl::SDL_RenderCopy

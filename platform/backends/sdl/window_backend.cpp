@@ -18,6 +18,7 @@
 
 #include "platform/backends/sdl/picture_file.h"
 #include "platform/backends/sdl/quiet_stderr.h"
+#include "platform/backends/sdl/signal_wakeup.h"
 #include "platform/backends/sdl/window_audio.h"
 #include "platform/backends/sdl/window_keys.h"
 #include "platform/backends/sdl/window_present.h"
@@ -30,6 +31,7 @@
 #include "platform/backends/shared/keymap.h"
 #include "platform/backends/shared/monotonic_clock.h"
 #include "platform/backends/shared/program_clock.h"
+#include "platform/end_signals.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 
@@ -118,6 +120,7 @@ class WindowBackend final : public Backend {
 
   bool closedByUser_ = false;
   bool shutDown_ = false;
+  uint32_t signalEvent_ = 0;  // the event that wakes a wait when a signal came
 };
 
 bool WindowBackend::openScreen(std::string& error) {
@@ -125,7 +128,9 @@ bool WindowBackend::openScreen(std::string& error) {
   // Under Xvfb and on plain X servers the accelerated path costs ten times
   // more per present than the window surface.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal still ends the program
+  // SDL's handlers would make SIGINT and SIGTERM a closed window (status 0,
+  // SIGHUP not at all): the platform's own keep the work and the signal.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // An editor waiting for a key is no game: let the desktop compose and
   // the screen saver run.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -191,6 +196,7 @@ bool WindowBackend::openScreen(std::string& error) {
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
     frameNs_ = 1'000'000'000 / mode.refresh_rate;
   SDL_StartTextInput();
+  signalEvent_ = startSignalWakeup();
   audio_.connect();
 
   frameOrigin_ = monotonicNs();
@@ -308,6 +314,7 @@ void WindowBackend::windowClosed() {
 }
 
 void WindowBackend::handleEvent(const SDL_Event& e) {
+  if (signalEvent_ != 0 && e.type == signalEvent_) endIfSignalled();
   const bool text = e.type == SDL_TEXTINPUT;
   if (!text && e.type != SDL_KEYDOWN) dropNextText_ = false;
   switch (e.type) {
@@ -367,6 +374,7 @@ uint8_t WindowBackend::readByte() {
   lastWasTest_ = false;
   for (;;) {
     pumpEvents();
+    endIfSignalled();
     const int64_t now = monotonicNs();
     presentIfDue(now);
     audio_.feed();
@@ -397,7 +405,7 @@ bool WindowBackend::keyWaiting() {
   if (window_ && keys_.size() == 0 && lastWasTest_ && drawnSinceTest_) {
     // A loop that only draws and tests keys runs at the display's rate.
     const int64_t next = nextFrameStart(monotonicNs());
-    while (keys_.size() == 0 && monotonicNs() < next) sleepUntil(next);
+    while (keys_.size() == 0 && monotonicNs() < next && !pendingEndSignal()) sleepUntil(next);
     pumpEvents();
   }
   presentIfDue(monotonicNs());
@@ -417,6 +425,7 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   clock_.advance(now, ms);
   for (;;) {
     pumpEvents();
+    endIfSignalled();
     now = monotonicNs();
     presentIfDue(now);
     audio_.feed();
@@ -432,7 +441,8 @@ void WindowBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
 void WindowBackend::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  audio_.close(!closedByUser_ && !xDisplayLost());
+  audio_.close(!closedByUser_ && !xDisplayLost() && !pendingEndSignal());
+  stopSignalWakeup();
   // Without the display, any call of SDL's video would try the dead connection.
   if (xDisplayLost()) return;
   closeScreen();

@@ -21,5 +21,7 @@ void forgetDocument();
 // page first, the tests' key drive throws. A hook must not return.
 using TerminateHook = void (*)(int status);
 void setTerminateHook(TerminateHook hook);
+// The hook, when one is set, with the status the program ends with.
+void runTerminateHook(int status);
 
 }  // namespace kt
