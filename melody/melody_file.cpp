@@ -1,5 +1,7 @@
 #include "melody/melody_file.h"
 
+#include <algorithm>
+
 namespace melody {
 
 namespace {
@@ -41,24 +43,39 @@ bool readNote(kt::RecordReader& file, NoteRecord& note) {
 
 void resetTable(Melody& m) {
   for (int slot = 1; slot <= kNoteSlots; ++slot) m.notes[slot] = kDefaultNote;
+  m.fileRecords = 0;
+  m.beyond.clear();
 }
 
 void loadMelody(Melody& m, const std::string& firstArgument) {
   m.fileName = melodyFileName(firstArgument);
+  readMelodyFile(m, m.fileName);
+}
+
+void readMelodyFile(Melody& m, const std::string& path) {
+  resetTable(m);
   kt::RecordReader file;
-  if (!kt::openRecordFile(m.fileName, file)) {
-    resetTable(m);
-    return;
-  }
+  if (!kt::openRecordFile(path, file)) return;
   int slot = 1;
   while (slot <= kNoteSlots && readNote(file, m.notes[slot])) ++slot;
-  for (; slot <= kNoteSlots; ++slot) m.notes[slot] = kDefaultNote;
+  m.fileRecords = slot - 1;
+  // Past the 600th record, the rest as it is, in reads of the reader's size.
+  uint8_t rest[kt::kRecordReadAhead];
+  size_t restBytes = 0;
+  while (!kt::endOfFile(file)) {
+    const int n = kt::readRecord(file, rest);
+    if (n <= 0) break;
+    m.beyond.insert(m.beyond.end(), rest, rest + n);
+    restBytes += static_cast<size_t>(n);
+  }
+  m.fileRecords += static_cast<int>(std::min<size_t>(restBytes / kRecordSize, 1u << 30));
+  if (m.fileRecords <= kNoteSlots) m.beyond.clear();  // bytes after the last whole record are no note
   kt::closeRecordFile(file);
 }
 
-kt::IoError saveMelody(const Melody& m) { return saveMelodyAs(m, m.fileName); }
+kt::IoError saveMelody(const Melody& m, kt::FileStamp* written) { return saveMelodyAs(m, m.fileName, written); }
 
-kt::IoError saveMelodyAs(const Melody& m, const std::string& name) {
+kt::IoError saveMelodyAs(const Melody& m, const std::string& name, kt::FileStamp* written) {
   kt::RecordWriter file;
   if (kt::IoError error = kt::createRecordFile(name, file)) {
     kt::abandonRecordFile(file);
@@ -73,10 +90,17 @@ kt::IoError saveMelodyAs(const Melody& m, const std::string& name) {
       return error;
     }
   }
+  if (!m.beyond.empty()) {
+    if (kt::IoError error = kt::writeRecord(file, m.beyond)) {
+      kt::abandonRecordFile(file);
+      return error;
+    }
+  }
   if (kt::IoError error = kt::commitRecordFile(file)) {
     kt::abandonRecordFile(file);
     return error;
   }
+  if (written) *written = file.written;
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -30,6 +31,10 @@ inline bool counts(const NoteRecord& n) { return n.duration > 0; }
 struct Melody {
   NoteRecord notes[kNoteSlots + 1];  // slots 1..600; [0] unused
   std::string fileName;              // at most 255 characters
+  // A file of more than 600 records: how many it has, and its bytes past the
+  // 600th, which every save writes back after the notes, as they were.
+  int fileRecords = 0;
+  std::vector<uint8_t> beyond;
 };
 
 std::string melodyFileName(const std::string& namePart);  // prefix + part + suffix, cut to 255
@@ -40,12 +45,16 @@ NoteRecord decodeRecord(const uint8_t (&rec)[kRecordSize]);
 // that make no whole record are not a note.
 bool readNote(kt::RecordReader& file, NoteRecord& note);
 
-void resetTable(Melody& m);
+void resetTable(Melody& m);  // every slot the default note, and nothing beyond them
 void loadMelody(Melody& m, const std::string& firstArgument);
-// Writes every counting note, in slot order, replacing the file atomically.
-// On failure the earlier file is untouched and the error is returned.
-kt::IoError saveMelody(const Melody& m);
+// The records of the file at path into the table, and what lies past its
+// 600th; an empty table when it can't be opened. fileName stays as it is.
+void readMelodyFile(Melody& m, const std::string& path);
+// Writes every counting note, in slot order, then the bytes beyond,
+// replacing the file atomically. On failure the earlier file is untouched
+// and the error is returned; written (when given) gets the file as written.
+kt::IoError saveMelody(const Melody& m, kt::FileStamp* written = nullptr);
 // The same under another name; fileName stays as it is.
-kt::IoError saveMelodyAs(const Melody& m, const std::string& name);
+kt::IoError saveMelodyAs(const Melody& m, const std::string& name, kt::FileStamp* written = nullptr);
 
 }  // namespace melody

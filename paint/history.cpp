@@ -54,6 +54,9 @@ void historyKey(PaintState& s, kt::KeyCode k, int frameColor) {
   showDocument(s);
 }
 
-void showDocument(const PaintState& s) { kt::setDocumentState(s.pictureName, unsaved(s.undo)); }
+// A recovered picture is not in its own file until it is saved.
+void showDocument(const PaintState& s) {
+  kt::setDocumentState(s.pictureName, unsaved(s.undo) || !s.recoveredFrom.empty());
+}
 
 }  // namespace paint

@@ -2,6 +2,7 @@
 #include "paint/help_text.h"
 #include "paint/picture.h"
 #include "paint/program.h"
+#include "paint/recovered.h"
 #include "platform/platform.h"
 
 namespace {
@@ -10,6 +11,7 @@ paint::PaintState state;  // the program's global data, alive for the whole run
 
 int main(int argc, char** argv) {
   kt::answerStandardOptions(argc, argv, "paint", paint::kHelpText);
+  kt::answerRecoveryList(argc, argv, "paint", paint::kRecoveryExtension);
   kt::startPlatform(argc, argv, "paint");
   // However paint ends, unsaved changes go to a recovery file.
   kt::setEndAction([] { paint::keepUnsavedPicture(state); });

@@ -68,6 +68,8 @@ struct PaintState {
   std::string pictureName;
   bool nameChosenByPaint = false;  // no name was given and none saved to yet: a new DIBUJOnn.PNG
   bool pictureKept = false;        // the end's recovery has run
+  kt::FileStamp pictureStamp;      // the picture file as paint read or last wrote it
+  std::string recoveredFrom;       // the recovery file opened by --recover, until the picture is saved
   UndoStore undo;
 
   int16_t adapter = 0;

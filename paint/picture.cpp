@@ -5,6 +5,7 @@
 #include "paint/drawing_area.h"
 #include "paint/history.h"
 #include "paint/panels.h"
+#include "paint/recovered.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
 
@@ -19,6 +20,7 @@ std::string newPictureName() {
 
 bool choosePicture(PaintState& s, std::vector<uint8_t>& bitmap) {
   bitmap.clear();
+  if (kt::paramStr(1) == "--recover") return openRecoveredPicture(s, bitmap);
   if (kt::paramCount() < 1) {
     s.pictureName = newPictureName();
     s.nameChosenByPaint = true;
@@ -31,6 +33,7 @@ bool choosePicture(PaintState& s, std::vector<uint8_t>& bitmap) {
     kt::errorLine(read.error.text);
     return false;
   }
+  s.pictureStamp = kt::stampFile(s.pictureName);
   return true;
 }
 
@@ -44,18 +47,28 @@ void showPicture(const std::vector<uint8_t>& bitmap) {
 void saveDrawing(PaintState& s) {
   // A name of paint's own must still be new when the picture first goes there.
   if (s.nameChosenByPaint && kt::fileExists(s.pictureName)) s.pictureName = newPictureName();
+  // A file that someone else has written since paint read or last wrote it
+  // is not replaced: the picture goes to a new name, its own from then on.
+  const std::string was = s.pictureName;
+  const bool moved = !s.nameChosenByPaint && kt::replacedSince(was, s.pictureStamp);
+  if (moved) s.pictureName = newPictureName();
   std::vector<uint8_t> bitmap;
   captureArea(s, bitmap);
-  if (kt::IoError e = kt::savePicture(s.pictureName, bitmap)) {
+  if (kt::IoError e = kt::savePicture(s.pictureName, bitmap, &s.pictureStamp)) {
     kt::errorLine(e.text);
-    s.statusText = ("No se pudo grabar " + s.pictureName).substr(0, kMaxText);
+    s.statusText = ("No se pudo grabar " + kt::cp437Text(s.pictureName)).substr(0, kMaxText);
+    if (moved) s.pictureName = was;
     showStatus(s.statusText);
     kt::beep();
   } else {
     s.nameChosenByPaint = false;  // the name is the picture's own now
     markSaved(s.undo);
-    s.statusText = ("Dibujo grabado: " + s.pictureName).substr(0, kMaxText);
+    forgetRecoveredPicture(s);
+    const std::string shown = kt::cp437Text(s.pictureName);
+    s.statusText = (moved ? kt::cp437Text(was) + " cambi\xa2: grabado como " + shown : "Dibujo grabado: " + shown)
+                       .substr(0, kMaxText);
     showStatus(s.statusText);
+    if (moved) kt::beep();
   }
   s.statusHeld = true;
   showDocument(s);
@@ -67,7 +80,7 @@ void keepUnsavedPicture(PaintState& s) {
   // A stroke still going counts if it changed anything.
   endAction(s);
   if (!unsaved(s.undo)) return;
-  const kt::RecoveryFile file = kt::newRecoveryFile("paint", ".png");
+  const kt::RecoveryFile file = kt::newRecoveryFile(recoveryStem(s.pictureName), ".png");
   kt::IoError error = file.error;
   if (!error && file.path.empty()) return;
   if (!error) {
@@ -75,6 +88,7 @@ void keepUnsavedPicture(PaintState& s) {
     captureArea(s, bitmap);
     error = kt::savePicture(file.path, bitmap);
   }
+  kt::finishRecoveryFile(file, error, s.pictureName, s.pictureStamp);
   if (error) {
     kt::errorLine("the unsaved changes of " + s.pictureName + " could not be kept: " + error.text);
   } else {

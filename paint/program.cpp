@@ -5,6 +5,7 @@
 #include "paint/history.h"
 #include "paint/panels.h"
 #include "paint/picture.h"
+#include "paint/recovered.h"
 #include "paint/selectors.h"
 #include "paint/tools.h"
 #include "platform/bgi.h"
@@ -81,6 +82,7 @@ int runPaint(PaintState& s) {
   // A picture that can't be opened stops paint before its screen opens.
   std::vector<uint8_t> picture;
   if (!choosePicture(s, picture)) return 2;
+  if (s.recoveredFrom.empty()) kt::announceRecoveryFiles(kRecoveryExtension);
   startGraphics(s);
   showDocument(s);  // the window's title names the picture from the start
   buildColorButtons(s);

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include "platform/platform.h"
+
 namespace kt {
 
 namespace {
@@ -24,7 +26,49 @@ constexpr char32_t kUpperHalf[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The letter without its accent for U+00C0..U+017F, where code page 437 has
+// no letter of its own.
+constexpr char kPlainLatin[] =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUu"
+    "UuUuWwYyYZzZzZzs";
+
+// The nearest code page 437 byte: its own letter, the plain letter, the
+// plain sign of a typographic one, else "?".
+uint8_t nearestCp437(char32_t c) {
+  if (const int own = cp437FromUnicode(c); own >= 0) return static_cast<uint8_t>(own);
+  if (c >= 0xC0 && c < 0x180) return static_cast<uint8_t>(kPlainLatin[c - 0xC0]);
+  switch (c) {
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x2032: return '\'';
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033: return '"';
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2212: return '-';
+    default: return '?';
+  }
+}
+
 }  // namespace
+
+std::string cp437Text(std::string_view utf8) {
+  std::string out;
+  for (size_t pos = 0; pos < utf8.size();) {
+    char32_t c = 0;
+    // A byte that is no UTF-8 is taken for Latin-1, the likeliest older name.
+    if (!decodeUtf8(utf8, pos, c)) c = static_cast<unsigned char>(utf8[pos++]);
+    out += static_cast<char>(nearestCp437(c));
+  }
+  return out;
+}
 
 int cp437FromUnicode(char32_t c) {
   if (c < 128) return static_cast<int>(c);

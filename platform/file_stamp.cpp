@@ -52,6 +52,14 @@ FileStamp stampFile(const std::string& name) {
   return stamp;
 }
 
+// Only a file someone wrote counts: a folder or a device in the way fails
+// the save as it would have.
+bool replacedSince(const std::string& name, const FileStamp& known) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return !sameFile(stampFile(name), known);
+}
+
 bool sameFile(const FileStamp& a, const FileStamp& b) {
   if (a.exists != b.exists) return false;
   return !a.exists || (a.size == b.size && a.modifiedNs == b.modifiedNs && a.hash == b.hash);

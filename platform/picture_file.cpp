@@ -138,7 +138,7 @@ PictureRead openPicture(const std::string& name, int width, int height, std::vec
   return result;
 }
 
-IoError savePicture(const std::string& name, std::span<const uint8_t> bitmap) {
+IoError savePicture(const std::string& name, std::span<const uint8_t> bitmap, FileStamp* written) {
   if (bitmap.size() < kHeader) return failed(EINVAL, name, "no picture to write");
   const IndexedRows image{bitmap.data() + kHeader, bitmap[0] | bitmap[1] << 8, bitmap[2] | bitmap[3] << 8};
   if (bitmap.size() < kHeader + rowBytes(image.width) * static_cast<size_t>(image.height))
@@ -148,7 +148,9 @@ IoError savePicture(const std::string& name, std::span<const uint8_t> bitmap) {
   RecordWriter file;
   if (IoError e = createRecordFile(name, file)) return e;
   if (IoError e = writeRecord(file, {reinterpret_cast<const uint8_t*>(png.data()), png.size()})) return e;
-  return commitRecordFile(file);
+  if (IoError e = commitRecordFile(file)) return e;
+  if (written) *written = file.written;
+  return {};
 }
 
 }  // namespace kt

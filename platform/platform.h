@@ -103,6 +103,11 @@ void clearTextScreen();
 // what went wrong outside the screen, such as a failed save's reason.
 void errorLine(std::string_view text);
 
+// A text in UTF-8 (a file's name) in code page 437, the screen's and the
+// printer's: each character that code page has as itself, the nearest
+// otherwise ("Ó" is "O", a typographic quote a plain one, "?" for the rest).
+std::string cp437Text(std::string_view utf8);
+
 // --- errors of files and printer --------------------------------------------
 struct IoError {
   int code = 0;      // 0: no error; otherwise an errno-style code
@@ -114,10 +119,30 @@ struct IoError {
 // Bytes pass unchanged; every line feed hands the line over and flushes it.
 // The destination is opened at the first byte of a job. Returns the first failure.
 IoError printerWrite(std::string_view bytes);
+// Text in UTF-8 (a file's name): as cp437Text gives it, or as it is when the
+// printer takes UTF-8 (KT_PRINTER_ENCODING=utf-8).
+IoError printerWriteText(std::string_view utf8);
 // Ends the job: the destination is closed, and a printer command gets the end
 // of its input and is waited for. A command that fails (exit status other
 // than 0, ended by a signal) or leaves part of its input unread fails the job.
 IoError printerEndJob();
+
+// --- file stamps ----------------------------------------------------------------
+// What a file was when a program read or last wrote it: a save checks it
+// against the file as it is now before it replaces the file.
+struct FileStamp {
+  bool exists = false;
+  long long size = 0;  // -1: there, but it can't be read
+  long long modifiedNs = 0;
+  uint64_t hash = 0;  // of its bytes
+};
+FileStamp stampFile(const std::string& name);
+// The same file: neither exists, or both with the same size, time and bytes.
+bool sameFile(const FileStamp& a, const FileStamp& b);
+// Someone else has written the file since it was known: a regular file is
+// there, and it is not the file known (one that has gone is not in the way
+// of a save, and a folder in the way fails it as before).
+bool replacedSince(const std::string& name, const FileStamp& known);
 
 // --- recovery files -------------------------------------------------------------
 // A new file for what a program would otherwise lose at its end, in the
@@ -130,7 +155,37 @@ struct RecoveryFile {
   std::string path;  // empty: nothing is to be written
   IoError error;
 };
+// The name is taken when the file is made, exclusively, so that programs
+// ending in the same second never share one.
 RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extension);
+// Once the program has written what it keeps to file.path (or failed to:
+// written says), a failure gives the name back; else the file whose changes
+// it keeps (its name as the program has it, and that file as the program
+// last read or wrote it) is noted beside it, for --recover.
+void finishRecoveryFile(const RecoveryFile& file, const IoError& written, const std::string& origin,
+                        const FileStamp& originStamp);
+
+// The recovery files of one program, told by their extension (".png",
+// ".SND"), newest first.
+std::vector<std::string> recoveryFiles(const std::string& extension);
+struct RecoveredFile {
+  std::string path;       // the newest recovery file; empty when there is none
+  std::string origin;     // the file whose changes it keeps (when not noted, told by its name)
+  FileStamp originStamp;  // that file as the program last read or wrote it
+  IoError error;          // why there is none
+};
+RecoveredFile newestRecoveryFile(const std::string& extension);
+// A recovery file whose work has been saved goes, with its note.
+void removeRecoveryFile(const std::string& path);
+// At a program's start: when the recovery folder holds files of its kind,
+// one line on standard error says so, and for a few seconds the window's
+// title ("2 recuperados: paint --recover").
+void announceRecoveryFiles(const std::string& extension);
+// Called before startPlatform, as answerStandardOptions: a first argument
+// of --recover=list prints the program's recovery files, newest first, one
+// a line, and ends it with status 0; any other --recover=... is refused
+// with status 2. Other command lines return at once.
+void answerRecoveryList(int argc, char** argv, const char* programName, const std::string& extension);
 
 // --- record files in the current directory -----------------------------------
 // Files read and written as sequences of records of the size the caller gives.
@@ -152,18 +207,6 @@ bool endOfFile(RecordReader& file);
 // are in rec[0..n-1]).
 int readRecord(RecordReader& file, std::span<uint8_t> rec);
 void closeRecordFile(RecordReader& file);
-
-// What a file was when a program read or last wrote it: a save checks it
-// against the file as it is now before it replaces the file.
-struct FileStamp {
-  bool exists = false;
-  long long size = 0;  // -1: there, but it can't be read
-  long long modifiedNs = 0;
-  uint64_t hash = 0;  // of its bytes
-};
-FileStamp stampFile(const std::string& name);
-// The same file: neither exists, or both with the same size, time and bytes.
-bool sameFile(const FileStamp& a, const FileStamp& b);
 
 // Creating a file replaces an existing one atomically: records go to a
 // temporary file next to it (".NAME.XXXXXX.tmp", locked while it is
@@ -220,8 +263,8 @@ PictureRead openPicture(const std::string& name, int width, int height, std::vec
 // Writes a bitmap as a 4-bit indexed PNG with the 16 colours as its palette,
 // compressed, replacing the file atomically as a record file is (a temporary
 // file beside it, flushed, renamed into place, the folder flushed). A failure
-// leaves an earlier file whole.
-IoError savePicture(const std::string& name, std::span<const uint8_t> bitmap);
+// leaves an earlier file whole. written (when given) gets the file as written.
+IoError savePicture(const std::string& name, std::span<const uint8_t> bitmap, FileStamp* written = nullptr);
 
 // --- command line ---------------------------------------------------------------
 int paramCount();

@@ -204,9 +204,7 @@ IoError handOverLine() {
   return e;
 }
 
-}  // namespace
-
-IoError printerWrite(std::string_view bytes) {
+IoError writeToPrinter(std::string_view bytes, bool asUtf8) {
   Printer& p = g_printer;
   IoError first;
   for (char c : bytes) {
@@ -215,7 +213,7 @@ IoError printerWrite(std::string_view bytes) {
       p.triedThisLine = true;
     }
     // In UTF-8 a line still ends at its line feed, which stays one byte.
-    if (settings().printerUtf8) appendUtf8(p.line, unicodeOfCp437(static_cast<uint8_t>(c)));
+    if (settings().printerUtf8 && !asUtf8) appendUtf8(p.line, unicodeOfCp437(static_cast<uint8_t>(c)));
     else p.line.push_back(c);
     if (c == '\n') {
       IoError e = handOverLine();
@@ -223,6 +221,15 @@ IoError printerWrite(std::string_view bytes) {
     }
   }
   return first;
+}
+
+}  // namespace
+
+IoError printerWrite(std::string_view bytes) { return writeToPrinter(bytes, false); }
+
+IoError printerWriteText(std::string_view utf8) {
+  if (settings().printerUtf8) return writeToPrinter(utf8, true);
+  return writeToPrinter(cp437Text(utf8), false);
 }
 
 IoError printerEndJob() {

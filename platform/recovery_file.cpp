@@ -1,6 +1,8 @@
 // Names and folders of recovery files, where a program keeps what would
 // otherwise be lost when it ends.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "platform/backends/shared/state_folder.h"
 #include "platform/platform.h"
+#include "platform/recovery_folder.h"
 #include "platform/settings.h"
 
 namespace kt {
@@ -17,6 +20,7 @@ namespace kt {
 namespace {
 
 constexpr size_t kLongestName = 255;  // bytes of one file name on Linux file systems
+constexpr int kMostSuffixes = 1000;
 
 // The folder in window mode.
 bool defaultFolder(std::string& folder) {
@@ -55,29 +59,51 @@ std::string timeStamp() {
          two(local.tm_hour) + two(local.tm_min) + two(local.tm_sec);
 }
 
-}  // namespace
-
-RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extension) {
-  std::string folder = settings().recoveryDir;
-  if (folder.empty()) {
-    if (settings().headless) return {};
-    if (!defaultFolder(folder))
-      return {"", {ENOENT, "no folder for recovery files: neither XDG_STATE_HOME nor HOME is set"}};
-  }
-  if (IoError e = makeFolder(folder)) return {"", e};
-  // One file name, whatever the stem holds: no folders inside it, and short
-  // enough for the stamp and a counter.
+// One file name, whatever the stem holds: no folders inside it, and short
+// enough for the stamp and a counter.
+std::string fileStem(const std::string& stem, size_t room) {
   std::string name = stem;
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  const std::string stamp = timeStamp();
-  const size_t room = kLongestName - stamp.size() - extension.size() - 4;
   if (name.size() > room) name.resize(room);
-  std::string path = folder + "/" + name + stamp + extension;
-  for (int n = 2; fileExists(path) && n < 1000; ++n)
-    path = folder + "/" + name + stamp + "-" + std::to_string(n) + extension;
-  return {path, {}};
+  return name;
+}
+
+}  // namespace
+
+RecoveryFolder recoveryFolder() {
+  RecoveryFolder f;
+  f.path = settings().recoveryDir;
+  if (!f.path.empty()) return f;
+  if (settings().headless) return f;
+  if (!defaultFolder(f.path))
+    f.error = {ENOENT, "no folder for recovery files: neither XDG_STATE_HOME nor HOME is set"};
+  return f;
+}
+
+// The name is taken at once, by making the file exclusively: of two
+// programs that end in the same second, each gets its own. The content is
+// then written over it as any file is replaced.
+RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extension) {
+  const RecoveryFolder folder = recoveryFolder();
+  if (folder.error || folder.path.empty()) return {"", folder.error};
+  if (IoError e = makeFolder(folder.path)) return {"", e};
+  const std::string stamp = timeStamp();
+  const std::string start = folder.path + "/" + fileStem(stem, kLongestName - stamp.size() - extension.size() - 4);
+  for (int n = 1; n <= kMostSuffixes; ++n) {
+    const std::string path = start + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return {path, {}};
+    }
+    if (errno != EEXIST) {
+      const int e = errno;
+      return {"", {e, "can't make a recovery file in " + folder.path + ": " + std::strerror(e)}};
+    }
+  }
+  return {"", {EEXIST, "no free recovery file name in " + folder.path + " for " + stem}};
 }
 
 }  // namespace kt

@@ -1,5 +1,6 @@
 #include "tunedit/commands.h"
 
+#include <cerrno>
 #include <string>
 
 #include "melody/note_list.h"
@@ -143,16 +144,31 @@ void playCurrentNote(EditorState& s) {
 }
 
 // A failed save keeps the editor and the melody in memory; the earlier file
-// stays whole, since the file is replaced only when complete.
+// stays whole, since the file is replaced only when complete. A file that
+// someone else has written since the editor read or last wrote it is not
+// replaced: the melody goes to a free name, its name from then on.
 void save(EditorState& s) {
-  s.statusMessage = cutText("\x08 \x1b " + s.melody.fileName);
-  if (kt::IoError e = melody::saveMelody(s.melody)) {
+  const std::string was = s.melody.fileName;
+  const bool moved = kt::replacedSince(was, s.fileStamp);
+  kt::IoError e;
+  if (moved && !freeFileName(s.melody.fileName)) e = {EEXIST, was + " changed, and every KTnnnn.SND name is taken"};
+  s.statusMessage = cutText("\x08 \x1b " + shownName(s.melody.fileName));
+  kt::FileStamp written;
+  if (!e) e = melody::saveMelody(s.melody, &written);
+  if (e) {
     kt::errorLine(e.text);
-    s.statusMessage = cutText("No se pudo grabar " + s.melody.fileName);
+    s.statusMessage = cutText("No se pudo grabar " + shownName(s.melody.fileName));
+    s.melody.fileName = was;
     beep();
     return;
   }
+  s.fileStamp = written;
   markSaved(s);
+  forgetRecovered(s);
+  if (moved) {
+    s.statusMessage = cutText(shownName(was) + " cambi\xa2: grabado como " + shownName(s.melody.fileName));
+    beep();
+  }
 }
 
 // Each listing is one print job, ended here: a spooler sends it at once, and
@@ -203,6 +219,8 @@ void changeFile(EditorState& s) {
   bgi::ClearViewPort();
   newFileName(s.melody);
   melody::resetTable(s.melody);
+  s.fileStamp = {};
+  s.recoveredFrom.clear();
   markSaved(s);
   drawEditorScreen(s);
   s.currentNote = 1;
@@ -213,19 +231,27 @@ void changeFile(EditorState& s) {
 void startUp(EditorState& s) {
   startGraphics();
   bgi::ClearViewPort();
+  s.statusMessage = "Inicio de programa";
   if (kt::paramCount() >= 1) {
-    melody::loadMelody(s.melody, kt::paramStr(1));
+    if (s.recoveredFrom.empty()) {
+      melody::loadMelody(s.melody, kt::paramStr(1));
+      s.fileStamp = kt::stampFile(s.melody.fileName);
+    } else {
+      openRecovered(s);
+    }
     for (int n = 1; n <= melody::kNoteSlots; ++n) plotNote(s, static_cast<int16_t>(n));
   } else {
     newFileName(s.melody);
     melody::resetTable(s.melody);
   }
+  // A file of more than 600 notes keeps those past them as they are.
+  if (s.melody.fileRecords > melody::kNoteSlots)
+    s.statusMessage = std::to_string(s.melody.fileRecords) + " notas: se editan 600; las dem\xa0s se guardan tal cual";
   markSaved(s);
   drawEditorScreen(s);
   s.lastKey = 0;
   s.currentNote = 1;
   s.editMode = kFrequencyMode;
-  s.statusMessage = "Inicio de programa";
   s.shownMessage = " ";
   eraseBarMarker(s);
   drawPositionBar(s);
@@ -265,7 +291,7 @@ void commandTurn(EditorState& s) {
   drawPositionBar(s);
   showNoteFields(s, s.currentNote);
   // The window's title marks unsaved edits, and the page asks before it is left while there are any.
-  kt::setDocumentState(s.melody.fileName, hasUnsavedEdits(s));
+  kt::setDocumentState(s.melody.fileName, hasUnsavedEdits(s) || !s.recoveredFrom.empty());
 }
 
 void commandLoop(EditorState& s) {
@@ -282,6 +308,9 @@ int exitEditor() {
 }
 
 int runEditor(EditorState& s) {
+  // Asked to recover with nothing to recover: one line, before the screen opens.
+  if (kt::paramStr(1) == "--recover" && !findRecovered(s)) return 2;
+  if (s.recoveredFrom.empty()) kt::announceRecoveryFiles(melody::kFileSuffix);
   startUp(s);
   commandLoop(s);
   return exitEditor();

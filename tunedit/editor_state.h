@@ -5,6 +5,7 @@
 #include <string>
 
 #include "melody/melody_file.h"
+#include "platform/platform.h"
 
 namespace tunedit {
 
@@ -19,6 +20,8 @@ struct EditorState {
   std::string statusMessage = "Inicio de programa";         // what the message line is to show
   std::string shownMessage = " ";                           // what it shows now
   melody::NoteRecord savedNotes[melody::kNoteSlots + 1]{};  // the table as its file holds it
+  kt::FileStamp fileStamp;                                  // the melody file as the editor read or last wrote it
+  std::string recoveredFrom;  // the recovery file opened by --recover, until the melody is saved
 };
 
 }  // namespace tunedit

@@ -20,8 +20,13 @@ std::string noteLine(int n, const melody::NoteRecord& note) {
 }
 
 kt::IoError printListing(const EditorState& s) {
-  for (const std::string& line : {"   " + s.melody.fileName + kLineEnd, std::string(kLineEnd),
-                                  std::string(kHeading) + kLineEnd, std::string(kRule) + kLineEnd}) {
+  // The name by its characters: code page 437's own, or as it is in UTF-8.
+  kt::IoError e = kt::printerWrite("   ");
+  if (!e) e = kt::printerWriteText(s.melody.fileName);
+  if (!e) e = kt::printerWrite(kLineEnd);
+  if (e) return e;
+  for (const std::string& line :
+       {std::string(kLineEnd), std::string(kHeading) + kLineEnd, std::string(kRule) + kLineEnd}) {
     if (kt::IoError e = kt::printerWrite(line)) return e;
   }
   for (int n = 1; n <= melody::kNoteSlots; ++n) {

@@ -11,6 +11,7 @@ tunedit::EditorState editor;  // the editor's global data, alive for the whole r
 
 int main(int argc, char** argv) {
   kt::answerStandardOptions(argc, argv, "tunedit", tunedit::kHelpText);
+  kt::answerRecoveryList(argc, argv, "tunedit", melody::kFileSuffix);
   kt::startPlatform(argc, argv, "tunedit");
   // However the editor ends, unsaved edits go to a recovery file.
   kt::setEndAction([] { tunedit::recoverUnsavedEdits(editor); });

@@ -15,5 +15,10 @@ std::string cutText(std::string text);
 
 // A random "KT" + number + ".SND" that is not taken, if one is found.
 void newFileName(melody::Melody& m);
+// A "KT" + number + ".SND" that is surely not taken: drawn as newFileName
+// draws, then the first free number; false when every one is taken.
+bool freeFileName(std::string& name);
+// A melody file's name as the screen's code page shows it.
+std::string shownName(const std::string& fileName);
 
 }  // namespace tunedit

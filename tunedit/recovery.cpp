@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tunedit/naming.h"
 
 namespace tunedit {
 
@@ -48,11 +49,44 @@ void recoverUnsavedEdits(const EditorState& s) {
   kt::IoError error = file.error;
   if (!error && file.path.empty()) return;
   if (!error) error = melody::saveMelodyAs(s.melody, file.path);
+  kt::finishRecoveryFile(file, error, name, s.fileStamp);
   if (error) {
     kt::errorLine("the unsaved edits of " + name + " could not be kept: " + error.text);
   } else {
     kt::errorLine("the unsaved edits of " + name + " are kept in " + file.path);
   }
+}
+
+bool findRecovered(EditorState& s) {
+  const kt::RecoveredFile r = kt::newestRecoveryFile(melody::kFileSuffix);
+  if (r.error) {
+    kt::errorLine(r.error.text);
+    return false;
+  }
+  s.recoveredFrom = r.path;
+  s.melody.fileName = cutText(r.origin);
+  s.fileStamp = r.originStamp;
+  return true;
+}
+
+// Opened under its own name, unless someone has written that file since
+// the edits were kept: then under a free one, so that no save of it can
+// undo theirs.
+void openRecovered(EditorState& s) {
+  melody::readMelodyFile(s.melody, s.recoveredFrom);
+  const std::string own = s.melody.fileName;
+  if (kt::replacedSince(own, s.fileStamp) && freeFileName(s.melody.fileName)) {
+    s.fileStamp = {};
+    s.statusMessage = cutText(shownName(own) + " cambi\xa2: recuperado como " + shownName(s.melody.fileName));
+  } else {
+    s.statusMessage = cutText("Recuperado: " + shownName(own));
+  }
+}
+
+void forgetRecovered(EditorState& s) {
+  if (s.recoveredFrom.empty()) return;
+  kt::removeRecoveryFile(s.recoveredFrom);
+  s.recoveredFrom.clear();
 }
 
 }  // namespace tunedit

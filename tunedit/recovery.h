@@ -14,4 +14,12 @@ bool hasUnsavedEdits(const EditorState& s);
 // where on standard error, in one line; a failure is that one line too.
 void recoverUnsavedEdits(const EditorState& s);
 
+// --recover: the newest recovery file and the melody it keeps the edits of,
+// taken into s (false, said on standard error, when there is none); then,
+// once the screen is up, its notes in the table.
+bool findRecovered(EditorState& s);
+void openRecovered(EditorState& s);
+// Once the recovered melody is saved, its recovery file has done its work.
+void forgetRecovered(EditorState& s);
+
 }  // namespace tunedit

@@ -142,8 +142,7 @@ TEST_P(UnsavedEdits, AreKeptInTheStateFolder) {
 
   const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
   ASSERT_TRUE(fs::is_directory(folder)) << errors("tunedit");
-  std::vector<fs::path> kept;
-  for (const auto& e : fs::directory_iterator(folder)) kept.push_back(e.path());
+  const std::vector<fs::path> kept = kttest::shownFilesIn(folder);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].filename().string().rfind("KTDEMO-", 0), 0u) << kept[0];
   EXPECT_EQ(kttest::readFile(kept[0]), saved);

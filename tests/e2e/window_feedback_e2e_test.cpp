@@ -160,9 +160,9 @@ TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsTh
   x_.requestClose(window_);
   EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
   const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
-  const std::vector<fs::path> kept = kttest::filesIn(folder);
+  const std::vector<fs::path> kept = kttest::shownFilesIn(folder);
   ASSERT_EQ(kept.size(), 1u) << errors("paint");
-  EXPECT_EQ(kept[0].filename().string().rfind("paint-", 0), 0u) << kept[0];
+  EXPECT_EQ(kept[0].filename().string().rfind("PIC-", 0), 0u) << kept[0];
   const kttest::Screen picture = kttest::readPng(kept[0]);
   ASSERT_TRUE(picture.ok());
   EXPECT_EQ(picture.at(285, 196), 0) << "the stroke was taken back";

@@ -33,6 +33,7 @@ struct NamePart {
   std::string builtName;                 // relative to the working directory
   std::vector<std::string> directories;  // made first, relative to the working directory
   std::string lands;                     // where the file is, relative to top; "" when it can't be made
+  std::string shown = "";                // on the screen, when not builtName: a byte that is no UTF-8 is Latin-1
 };
 
 std::vector<NamePart> nameParts() {
@@ -48,7 +49,7 @@ std::vector<NamePart> nameParts() {
       {"LeadingDash", "-h", "KT-h.SND", {}, "work/KT-h.SND"},
       {"DoubleDash", "--helpful", "KT--helpful.SND", {}, "work/KT--helpful.SND"},
       {"Empty", "", "KT.SND", {}, "work/KT.SND"},
-      {"NotUtf8", "\xff\xfe\xc3(", "KT\xff\xfe\xc3(.SND", {}, "work/KT\xff\xfe\xc3(.SND"},
+      {"NotUtf8", "\xff\xfe\xc3(", "KT\xff\xfe\xc3(.SND", {}, "work/KT\xff\xfe\xc3(.SND", "KT\x98tA(.SND"},
       {"IntoADirectory", "sub/SONG", "KTsub/SONG.SND", {"KTsub"}, "work/KTsub/SONG.SND"},
       {"IntoAMissingDirectory", "sub/SONG", "KTsub/SONG.SND", {}, ""},
       {"DotDotWithoutTheDirectory", "../UP", "KT../UP.SND", {}, ""},
@@ -105,12 +106,13 @@ TEST_P(BadNamePart, TuneditSavesUnderTheBuiltNameOnly) {
   EXPECT_EQ(r.out, "");
   const kttest::Screen saved = kttest::readPng(snaps / "saved.png");
   ASSERT_TRUE(saved.ok());
-  tunedittest::expectFileField(saved, c.builtName);
+  const std::string shown = c.shown.empty() ? c.builtName : c.shown;
+  tunedittest::expectFileField(saved, shown);
   if (c.lands.empty()) {
-    tunedittest::expectMessageLine(saved, tunedit::cutText("No se pudo grabar " + c.builtName));
+    tunedittest::expectMessageLine(saved, tunedit::cutText("No se pudo grabar " + shown));
     EXPECT_NE(r.err.find(c.builtName), std::string::npos) << r.err;
   } else {
-    tunedittest::expectMessageLine(saved, tunedit::cutText("\x08 \x1b " + c.builtName));
+    tunedittest::expectMessageLine(saved, tunedit::cutText("\x08 \x1b " + shown));
     EXPECT_EQ(r.err, "");
   }
   fs::remove_all(snaps);

@@ -153,14 +153,16 @@ TEST_F(MelodyFile, SixHundredNotesSurviveARoundTrip) {
 }
 
 // Files as another program might have left them: k whole records, then
-// some bytes that make no record. Each comes in one read; of a longer file
-// the loader reads what it keeps, 600 records, and no more.
+// some bytes that make no record. A file of 600 records at most comes in one
+// read; of a longer one the bytes past the 600th are kept as they are, for
+// the saves to write back.
 TEST_F(MelodyFile, LoadsWholeRecordsUpToTheLastSlot) {
   const struct {
     int records;
     int trailing;
     long reads;
-  } cases[] = {{0, 0, 0}, {1, 0, 1}, {3, 5, 1}, {0, 7, 1}, {599, 1, 1}, {600, 0, 1}, {601, 0, 1}, {700, 3, 1}};
+  } cases[] = {{0, 0, 0},   {1, 0, 1},   {3, 5, 1},   {0, 7, 1},  {599, 1, 1},
+               {600, 0, 1}, {600, 7, 2}, {601, 0, 2}, {700, 3, 2}};
   const bool readsCounted = kttest::readCalls() >= 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.records << " records, " << c.trailing << " bytes more");
@@ -178,6 +180,10 @@ TEST_F(MelodyFile, LoadsWholeRecordsUpToTheLastSlot) {
     for (int s = 1; s <= melody::kNoteSlots; ++s) {
       ASSERT_EQ(table.notes[s], s <= c.records ? oddNote(s) : melody::kDefaultNote) << "slot " << s;
     }
+    EXPECT_EQ(table.fileRecords, c.records);
+    const std::string whole = kttest::readFile(file("KTODD.SND"));
+    const std::string beyond(table.beyond.begin(), table.beyond.end());
+    EXPECT_EQ(beyond, c.records > melody::kNoteSlots ? whole.substr(4800) : "");
   }
 }
 

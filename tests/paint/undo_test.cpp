@@ -255,14 +255,15 @@ TEST(Recovery, UnsavedChangesAreKeptOnEachWayOutAndNothingWithout) {
     how.env["KT_RECOVERY_DIR"] = (dir / "kept").string();
     const Shot r = runPaint(c.keys + " SNAP", how);
     EXPECT_EQ(r.run.status, c.status) << r.run.err;
-    const std::vector<fs::path> kept = kttest::filesIn(dir / "kept");
+    const std::vector<fs::path> kept = kttest::shownFilesIn(dir / "kept");
     if (!c.kept) {
       EXPECT_TRUE(kept.empty());
       EXPECT_EQ(r.run.err.find("kept"), std::string::npos) << r.run.err;
       continue;
     }
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_TRUE(std::regex_match(kept[0].filename().string(), std::regex("paint-[0-9]{8}-[0-9]{6}\\.png"))) << kept[0];
+    EXPECT_TRUE(std::regex_match(kept[0].filename().string(), std::regex("DIBUJO01-[0-9]{8}-[0-9]{6}\\.png")))
+        << kept[0];
     EXPECT_NE(r.run.err.find("the unsaved changes of DIBUJO01.PNG are kept in " + kept[0].string()), std::string::npos)
         << r.run.err;
     const kttest::Screen picture = kttest::readPng(kept[0]);

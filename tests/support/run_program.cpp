@@ -182,6 +182,12 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
   return files;
 }
 
+std::vector<fs::path> shownFilesIn(const fs::path& dir) {
+  std::vector<fs::path> files = filesIn(dir);
+  std::erase_if(files, [](const fs::path& p) { return p.filename().string().starts_with("."); });
+  return files;
+}
+
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

@@ -13,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using kttest::filesIn;
+using kttest::shownFilesIn;
 
 // What saving after the same edits writes.
 std::string savedAfter(const std::string& edits, const std::vector<Note>& start = {}) {
@@ -26,7 +27,7 @@ std::string savedAfter(const std::string& edits, const std::vector<Note>& start 
 // The one recovery file in the folder, checked for its name and its line on
 // standard error; "" when there is none.
 std::string recovered(const Editor& e, const kttest::RunResult& r, const std::string& stem = "KTSONG") {
-  const std::vector<fs::path> files = filesIn(e.path("recovered"));
+  const std::vector<fs::path> files = shownFilesIn(e.path("recovered"));
   if (files.empty()) return "";
   EXPECT_EQ(files.size(), 1u);
   const std::string name = files[0].filename().string();
@@ -71,7 +72,7 @@ TEST_P(TuneditRecovery, KeepsUnsavedEditsOnly) {
     EXPECT_FALSE(kept.empty());
     EXPECT_EQ(countOf(r.err, "tunedit: "), 1) << r.err;
   } else {
-    EXPECT_TRUE(filesIn(e.path("recovered")).empty());
+    EXPECT_TRUE(shownFilesIn(e.path("recovered")).empty());
     EXPECT_EQ(r.err.find("tunedit: "), std::string::npos) << r.err;
   }
 }

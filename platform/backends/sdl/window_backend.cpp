@@ -72,6 +72,11 @@ class WindowBackend final : public Backend {
   void shutdown() override;
   bool playsSound() const override { return audio_.wanted(); }
   void documentChanged(const std::string& name, bool unsaved) override { title_.setDocument(window_, name, unsaved); }
+  // Before the window opens, kept for its first seconds.
+  void notice(const std::string& text) override {
+    if (window_) title_.show(window_, text);
+    else pendingNotice_ = text;
+  }
 
  private:
   // Frames of the display: presents happen at most once in each.
@@ -121,6 +126,7 @@ class WindowBackend final : public Backend {
   bool closedByUser_ = false;
   bool shutDown_ = false;
   uint32_t signalEvent_ = 0;  // the event that wakes a wait when a signal came
+  std::string pendingNotice_;
 };
 
 bool WindowBackend::openScreen(std::string& error) {
@@ -187,6 +193,8 @@ bool WindowBackend::openScreen(std::string& error) {
   pointerShown_ = true;
   title_.forget();
   title_.refresh(window_);  // a document named before the window opened
+  if (!pendingNotice_.empty()) title_.show(window_, pendingNotice_);
+  pendingNotice_.clear();
   if (settings().windowScale == 0 && remembered_.fullScreen) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     showPointer(false);

@@ -32,6 +32,9 @@ class Backend {
   // The program's document and whether it has unsaved changes (setDocumentState);
   // called only when either changes.
   virtual void documentChanged(const std::string& /*name*/, bool /*unsaved*/) {}
+  // A short message where the user looks, for a few seconds (the window's
+  // title); the programs say it on standard error as well.
+  virtual void notice(const std::string& /*text*/) {}
 };
 
 // The one framebuffer that the graphics interface draws on.
