@@ -27,11 +27,20 @@ fs::path programPath(const std::string& name) {
 
 namespace {
 
+bool appeared(const fs::path& path) {
+  const std::string name = path.filename().string();
+  if (!name.ends_with("*")) return fs::exists(path);
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(path.parent_path(), ec))
+    if (e.path().filename().string().starts_with(name.substr(0, name.size() - 1))) return true;
+  return false;
+}
+
 // True once the plan's signal has gone; at starts the delay when its file appears.
 bool sendWhenDue(pid_t pid, const SignalPlan& plan, std::chrono::steady_clock::time_point& at) {
   const auto now = std::chrono::steady_clock::now();
   if (at == std::chrono::steady_clock::time_point{}) {
-    if (!plan.whenExists.empty() && !fs::exists(plan.whenExists)) return false;
+    if (!plan.whenExists.empty() && !appeared(plan.whenExists)) return false;
     at = now + plan.after;
   }
   if (now < at) return false;

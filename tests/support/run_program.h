@@ -17,7 +17,8 @@ struct RunResult {
 };
 
 // A signal sent to the program while it runs: once the file exists (at
-// once when none is named), after the delay.
+// once when none is named; a name ending in "*" is any file that starts
+// so), after the delay.
 struct SignalPlan {
   int signal = 0;  // 0: none
   std::filesystem::path whenExists;
