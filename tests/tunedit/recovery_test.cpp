@@ -143,5 +143,86 @@ TEST(TuneditRecoveryFile, HeadlessWithoutTheSettingWritesNothing) {
   EXPECT_FALSE(fs::exists(e.path("state")));
 }
 
+// tunedit --recover: the newest recovery file under its melody's own name,
+// saved only when the user saves, and then gone from the folder.
+struct RecoverCase {
+  const char* name;
+  void (*between)(Editor& e);  // what becomes of the files after the edits were kept
+  const char* keys;            // in the recovering run
+  bool ownName;                // opened (and saved, if it is) as KTSONG.SND, else under a new name
+  bool saves;
+  size_t keptAfter;  // recovery files in the folder after the run
+};
+
+void PrintTo(const RecoverCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<Note> kStart = {{440, 250, 418, 428}, {500, 100, 415, 435}};
+const char* const kEdits = "d Up Right Up";
+
+void removeNotes(Editor& e) {
+  for (const fs::path& p : filesIn(e.path("recovered")))
+    if (p.filename().string()[0] == '.') fs::remove(p);
+}
+
+const RecoverCase kRecoverCases[] = {
+    {"TheFileAsItWas", [](Editor&) {}, "q Esc", true, true, 0},
+    {"TheFileGone", [](Editor& e) { fs::remove(e.path("KTSONG.SND")); }, "q Esc", true, true, 0},
+    {"TheFileWrittenSince",
+     [](Editor& e) {
+       e.writeMelody("KTSONG.SND", {{600, 300, 400, 420}});
+     },
+     "q Esc", false, true, 0},
+    // A recovery file without its note (copied from elsewhere) is not known to come from the file there.
+    {"NoNote", removeNotes, "q Esc", false, true, 0},
+    {"OnlyOpened", [](Editor&) {}, "Esc", true, false, 1},
+    {"EditedAndLeft", [](Editor&) {}, "Up Esc", true, false, 2},
+};
+
+class TuneditRecover : public testing::TestWithParam<RecoverCase> {};
+
+TEST_P(TuneditRecover, OpensTheNewestUnderItsOwnName) {
+  const RecoverCase& c = GetParam();
+  Editor e;
+  e.writeMelody("KTSONG.SND", kStart);
+  e.env["KT_RECOVERY_DIR"] = e.path("recovered").string();
+  ASSERT_EQ(e.run(std::string(kEdits) + " Esc").status, 0);
+  const std::string kept = kttest::readFile(shownFilesIn(e.path("recovered")).at(0));
+  c.between(e);
+  const std::string before = e.file("KTSONG.SND");
+
+  const auto r = e.run(e.snapToken("open.png") + " " + c.keys, {"--recover"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<fs::path> others;
+  for (const fs::path& p : shownFilesIn(e.path("")))
+    if (std::regex_match(p.filename().string(), std::regex("KT[0-9]+\\.SND"))) others.push_back(p);
+  if (c.ownName) {
+    expectMessageLine(e.snap("open.png"), "Recuperado: KTSONG.SND");
+    EXPECT_EQ(e.file("KTSONG.SND"), c.saves ? kept : before);
+    EXPECT_TRUE(others.empty());
+  } else {
+    ASSERT_EQ(others.size(), 1u);
+    const std::string other = others[0].filename().string();
+    expectMessageLine(e.snap("open.png"), "KTSONG.SND cambi\xa2: recuperado como " + other);
+    EXPECT_EQ(e.file("KTSONG.SND"), before);
+    EXPECT_EQ(kttest::readFile(others[0]), kept);
+  }
+  EXPECT_EQ(shownFilesIn(e.path("recovered")).size(), c.keptAfter);
+  // A recovery file goes with its note.
+  EXPECT_EQ(filesIn(e.path("recovered")).size(), c.between == removeNotes ? c.keptAfter : 2 * c.keptAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TuneditRecover, testing::ValuesIn(kRecoverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TuneditRecoverFile, NothingToRecoverIsOneLineBeforeTheScreen) {
+  Editor e;
+  e.env["KT_RECOVERY_DIR"] = e.path("recovered").string();
+  const auto r = e.run(e.snapToken("open.png") + " Esc", {"--recover"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "tunedit: nothing to recover: no recovery files of tunedit in " + e.path("recovered").string() + "\n");
+  EXPECT_FALSE(fs::exists(e.path("open.png")));
+}
+
 }  // namespace
 }  // namespace tunedittest
