@@ -73,5 +73,44 @@ TEST(TuneditListing, AfterChangeFileShowsNewNameAndNoNotes) {
   EXPECT_EQ(e.file("KTSONG.SND"), record({440, 250, 418, 428}));
 }
 
+// A name is shown and printed by its characters: code page 437's own
+// letter where it has one, the nearest where it has none, and in a UTF-8
+// listing as it is.
+struct NameCase {
+  const char* label;
+  const char* part;   // as given, in UTF-8
+  const char* shown;  // on the screen and in the code page listing
+};
+
+TEST(TuneditListing, NamesByTheirCharacters) {
+  const NameCase cases[] = {
+      {"CapitalWithoutItsOwnLetter", "CANCI\u00d3N", "KTCANCION.SND"},
+      {"SmallLetterOfTheCodePage", "canci\u00f3n", "KTcanci\xa2n.SND"},
+      {"GermanAndNordic", "\u00dcber-\u00e6\u00f8\u00c5",
+       "KT\x9a"
+       "ber-\x91o\x8f.SND"},
+      {"QuotesAndDashes", "\u2018a\u2019\u2014\u201cb\u201d", "KT'a'-\"b\".SND"},
+      {"Other", "\u65e5\u672c", "KT??.SND"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = std::string("KT") + c.part + ".SND";
+    for (const bool utf8 : {false, true}) {
+      Editor e;
+      if (utf8) e.env["KT_PRINTER_ENCODING"] = "utf-8";
+      e.writeMelody(file, {{440, 250, 418, 428}});
+      const auto r = e.run(e.snapToken("s.png") + " i Esc", {c.part});
+      ASSERT_EQ(r.status, 0) << r.err;
+      expectFileField(e.snap("s.png"), c.shown);
+      const std::string line = "     1 -   -   -    440  -   -   -   250\r\n";
+      if (!utf8) EXPECT_EQ(e.printed(), head(c.shown) + line);
+      // In UTF-8 the name as it is, and the heading's code page letters turned.
+      else
+        EXPECT_EQ(e.printed(), "   " + file + "\r\n\r\n   Nota          Frecuencia        Duraci\u00f3n\r\n" +
+                                   std::string(43, '-') + "\r\n" + line);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tunedittest
