@@ -1,7 +1,6 @@
 #include "platform/wav_file.h"
 
-#include <cstdio>
-
+#include "platform/platform.h"
 #include "platform/sound_recording.h"
 
 namespace kt {
@@ -14,7 +13,7 @@ bool g_failed = false;
 void failed(const IoError& e) {
   if (g_failed) return;
   g_failed = true;  // said once; the program goes on
-  std::fprintf(stderr, "KT_SOUND_WAV: can't write %s (an earlier file of that name stays as it was)\n", e.text.c_str());
+  errorLine("KT_SOUND_WAV: can't write " + e.text + " (an earlier file of that name stays as it was)");
 }
 
 }  // namespace
