@@ -2,6 +2,8 @@
 // status 0 wherever they wait, F11 and Alt+Enter switch full screen, and
 // Print Screen saves the screen as a PNG; none of these keys reaches the
 // program.
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -108,12 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 // clang-format on
 
-// Unsaved edits when the window's editor ends, by its close button or with
-// its display: the melody as it stands goes to the user's state folder, as a
-// save would write it, and the melody file stays as it was.
+// Unsaved edits when the window's editor ends, by its close button, with
+// its display or by a signal (kill, a logout, Ctrl+C, a closed terminal):
+// the melody as it stands goes to the user's state folder, as a save would
+// write it, and the melody file stays as it was.
 struct EndWithEdits {
   const char* name;
   int status;
+  int signal = 0;
 };
 
 void PrintTo(const EndWithEdits& c, std::ostream* os) { *os << c.name; }
@@ -138,6 +142,7 @@ TEST_P(UnsavedEdits, AreKeptInTheStateFolder) {
   ASSERT_NO_FATAL_FAILURE(expectPicture(readSnap(snap), kEdits));
   if (how == "CloseButton") x_.requestClose(window_);
   if (how == "LostDisplay") x_.stopServer();
+  if (GetParam().signal != 0) kill(program.pid(), GetParam().signal);
   EXPECT_EQ(exitStatus(program, 5s), GetParam().status) << errors("tunedit");
 
   const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
@@ -151,7 +156,10 @@ TEST_P(UnsavedEdits, AreKeptInTheStateFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, UnsavedEdits,
-                         testing::Values(EndWithEdits{"CloseButton", 0}, EndWithEdits{"LostDisplay", 1}),
+                         testing::Values(EndWithEdits{"CloseButton", 0}, EndWithEdits{"LostDisplay", 1},
+                                         EndWithEdits{"Terminated", 128 + SIGTERM, SIGTERM},
+                                         EndWithEdits{"HungUp", 128 + SIGHUP, SIGHUP},
+                                         EndWithEdits{"Interrupted", 128 + SIGINT, SIGINT}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // When the X server goes away (the session ends), the editors end at once

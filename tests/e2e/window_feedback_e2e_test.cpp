@@ -169,6 +169,26 @@ TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsTh
   EXPECT_NE(errors("paint").find(kept[0].string()), std::string::npos) << errors("paint");
 }
 
+// Recovery files in the folder: the next start says so where a user who
+// started from the desktop looks, the title, for a few seconds, and on
+// standard error.
+TEST_F(DocumentTitle, TheStartTellsOfRecoveryFiles) {
+  const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
+  fs::create_directories(folder);
+  for (const char* name : {"DIBUJO01-20260101-120000.png", "CAT-20260102-120000.png", "KTSONG-20260101-120000.SND"})
+    kttest::writeFile(folder / name, "kept");
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {}, {{"XDG_STATE_HOME", (dir_ / "state").string()}}));
+  std::string title;
+  EXPECT_TRUE(pollUntil(
+      [&] { return (title = x_.title(window_)) == kPaintTitle + " \u2014 2 recuperados: paint --recover"; }, 5s))
+      << title;
+  EXPECT_TRUE(pollUntil([&] { return (title = x_.title(window_)) == kPaintTitle; }, 10s)) << title;
+  EXPECT_NE(errors("paint").find("paint: 2 recovery files in " + folder.string() + ": paint --recover"),
+            std::string::npos)
+      << errors("paint");
+}
+
 // F12, like Print Screen, never reaches the program: the freehand pen would
 // take it as its first key and draw a thick dot.
 TEST_F(WindowTest, F12StaysInTheWindow) {
