@@ -96,12 +96,11 @@ kt::IoError saveMelodyAs(const Melody& m, const std::string& name, kt::FileStamp
       return error;
     }
   }
-  if (kt::IoError error = kt::commitRecordFile(file)) {
-    kt::abandonRecordFile(file);
-    return error;
-  }
+  const kt::IoError error = kt::commitRecordFile(file);
+  // Put in place even when the commit then failed (the page's storage refused it).
   if (written) *written = file.written;
-  return {};
+  kt::abandonRecordFile(file);
+  return error;
 }
 
 }  // namespace melody

@@ -52,7 +52,9 @@ void loadMelody(Melody& m, const std::string& firstArgument);
 void readMelodyFile(Melody& m, const std::string& path);
 // Writes every counting note, in slot order, then the bytes beyond,
 // replacing the file atomically. On failure the earlier file is untouched
-// and the error is returned; written (when given) gets the file as written.
+// and the error is returned; written (when given) gets the file as written,
+// which exists only when it was put in place (also by a save that failed
+// after that, when the page's storage refused the rename).
 kt::IoError saveMelody(const Melody& m, kt::FileStamp* written = nullptr);
 // The same under another name; fileName stays as it is.
 kt::IoError saveMelodyAs(const Melody& m, const std::string& name, kt::FileStamp* written = nullptr);

@@ -54,10 +54,14 @@ void saveDrawing(PaintState& s) {
   if (moved) s.pictureName = newPictureName();
   std::vector<uint8_t> bitmap;
   captureArea(s, bitmap);
-  if (kt::IoError e = kt::savePicture(s.pictureName, bitmap, &s.pictureStamp)) {
+  kt::FileStamp written;
+  const kt::IoError e = kt::savePicture(s.pictureName, bitmap, &written);
+  // What is in place is paint's own, even when the page's storage refused it.
+  if (written.exists) s.pictureStamp = written;
+  if (e) {
     kt::errorLine(e.text);
     s.statusText = ("No se pudo grabar " + kt::cp437Text(s.pictureName)).substr(0, kMaxText);
-    if (moved) s.pictureName = was;
+    if (moved && !written.exists) s.pictureName = was;
     showStatus(s.statusText);
     kt::beep();
   } else {

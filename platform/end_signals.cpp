@@ -16,7 +16,9 @@ namespace {
 volatile sig_atomic_t g_signal = 0;
 int g_wake[2] = {-1, -1};  // the handler writes a byte into [1]
 
+#ifndef __EMSCRIPTEN__
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
 
 // Async-signal-safe only: the first signal is kept, later ones change
 // nothing (a closed terminal sends SIGHUP twice, and the work of the first

@@ -148,9 +148,9 @@ IoError savePicture(const std::string& name, std::span<const uint8_t> bitmap, Fi
   RecordWriter file;
   if (IoError e = createRecordFile(name, file)) return e;
   if (IoError e = writeRecord(file, {reinterpret_cast<const uint8_t*>(png.data()), png.size()})) return e;
-  if (IoError e = commitRecordFile(file)) return e;
-  if (written) *written = file.written;
-  return {};
+  const IoError e = commitRecordFile(file);
+  if (written) *written = file.written;  // put in place even when the page's storage then refused it
+  return e;
 }
 
 }  // namespace kt

@@ -219,8 +219,9 @@ struct RecordWriter {
   std::string name;
   std::string tempName;
   int recordsWritten = 0;
-  uint64_t hash = 0;  // of the records written
-  FileStamp written;  // after commit: the file as it was put in place
+  uint64_t hash = 0;        // of the records written
+  FileStamp written;        // after commit: the file as it was put in place
+  bool uninjected = false;  // a file of the platform's own that KT_FAULT leaves alone
 };
 IoError createRecordFile(const std::string& name, RecordWriter& file);
 IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec);
@@ -263,7 +264,8 @@ PictureRead openPicture(const std::string& name, int width, int height, std::vec
 // Writes a bitmap as a 4-bit indexed PNG with the 16 colours as its palette,
 // compressed, replacing the file atomically as a record file is (a temporary
 // file beside it, flushed, renamed into place, the folder flushed). A failure
-// leaves an earlier file whole. written (when given) gets the file as written.
+// leaves an earlier file whole. written (when given) gets the file as it was
+// put in place (exists false when it was not).
 IoError savePicture(const std::string& name, std::span<const uint8_t> bitmap, FileStamp* written = nullptr);
 
 // --- command line ---------------------------------------------------------------

@@ -37,9 +37,9 @@ IoError failure(int code, const std::string& name, const std::string& what) { re
 
 // The one way an injected fault enters the record files: the step fails as
 // the system would have failed it, with the reason saying it was injected.
-IoError injected(FaultPoint point, int n, const std::string& name, const std::string& what) {
-  if (!faultInjected(point, n)) return {};
-  return failure(EIO, name, what + ": injected fault");
+IoError injected(const RecordWriter& file, FaultPoint point, int n, const std::string& what) {
+  if (file.uninjected || !faultInjected(point, n)) return {};
+  return failure(EIO, file.name, what + ": injected fault");
 }
 
 IoError fromErrno(const std::string& name) {
@@ -241,10 +241,11 @@ static std::string replacedFile(const std::string& name) {
   return (folder == "/" ? "" : folder) + name.substr(slash);
 }
 
-IoError createRecordFile(const std::string& name, RecordWriter& file) {
+static IoError openWriter(const std::string& name, RecordWriter& file, bool uninjected) {
   file = RecordWriter{};
+  file.uninjected = uninjected;
   file.name = replacedFile(name);
-  if (IoError e = injected(FaultPoint::CreateFile, 0, name, "can't create")) return e;
+  if (IoError e = injected(file, FaultPoint::CreateFile, 0, "can't create")) return e;
   mode_t mode = newFileMode();
   struct stat st {};
   if (::stat(file.name.c_str(), &st) == 0) {
@@ -272,11 +273,14 @@ IoError createRecordFile(const std::string& name, RecordWriter& file) {
   return {};
 }
 
+IoError createRecordFile(const std::string& name, RecordWriter& file) { return openWriter(name, file, false); }
+
+IoError createUninjectedRecordFile(const std::string& name, RecordWriter& file) { return openWriter(name, file, true); }
+
 IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec) {
   if (file.fd < 0) return failure(EBADF, file.name, "not open for writing");
   const int number = file.recordsWritten + 1;
-  if (IoError e =
-          injected(FaultPoint::WriteRecord, number, file.name, "can't write record " + std::to_string(number))) {
+  if (IoError e = injected(file, FaultPoint::WriteRecord, number, "can't write record " + std::to_string(number))) {
     abandonRecordFile(file);
     return e;
   }
@@ -292,7 +296,7 @@ IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec) {
 
 IoError commitRecordFile(RecordWriter& file) {
   if (file.fd < 0) return failure(EBADF, file.name, "not open for writing");
-  if (IoError e = injected(FaultPoint::CommitFile, 0, file.name, "can't finish")) {
+  if (IoError e = injected(file, FaultPoint::CommitFile, 0, "can't finish")) {
     abandonRecordFile(file);
     return e;
   }
@@ -328,7 +332,7 @@ IoError commitRecordFile(RecordWriter& file) {
   if (dir >= 0) {
     int rc = ::fsync(dir);
     int e = errno;
-    if (IoError f = injected(FaultPoint::FlushDirectory, 0, file.name, "can't flush the directory")) {
+    if (IoError f = injected(file, FaultPoint::FlushDirectory, 0, "can't flush the directory")) {
       rc = -1;
       e = f.code;
     }

@@ -76,6 +76,7 @@ std::string notePath(const std::string& path) {
   return path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".origin";
 }
 
+#ifndef __EMSCRIPTEN__  // the page keeps no notes
 std::string absolutePath(const std::string& name) {
   if (!name.empty() && name[0] == '/') return name;
   const size_t slash = name.rfind('/');
@@ -84,6 +85,7 @@ std::string absolutePath(const std::string& name) {
   if (!::realpath(folder.c_str(), resolved)) return name;
   return std::string(resolved) + "/" + name.substr(slash + 1);
 }
+#endif
 
 // The origin as the program is to name it: its plain name when it lies in
 // the current directory.

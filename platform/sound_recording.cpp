@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/runtime.h"
 #include "platform/wav_format.h"
 
 namespace kt {
@@ -19,9 +20,9 @@ WavRecording g_recording;  // the converter's
 
 }  // namespace
 
-IoError startWav(WavRecording& r, const std::string& name) {
+IoError startWav(WavRecording& r, const std::string& name, bool uninjected) {
   abandonWav(r);
-  if (IoError e = createRecordFile(name, r.file)) return e;
+  if (IoError e = uninjected ? createUninjectedRecordFile(name, r.file) : createRecordFile(name, r.file)) return e;
   const std::array<uint8_t, 44> placeholder = wavHeader(0);
   if (IoError e = writeRecord(r.file, placeholder)) return e;
   r.open = true;

@@ -20,7 +20,8 @@ void failed(const IoError& e) {
 
 bool openWav(const std::string& path, std::string& error) {
   g_failed = false;
-  if (IoError e = startWav(g_wav, path)) {
+  // Tests watch through it what a run with failing saves does: KT_FAULT is for the program's files.
+  if (IoError e = startWav(g_wav, path, true)) {
     error = "KT_SOUND_WAV: can't write " + e.text;
     return false;
   }

@@ -155,14 +155,15 @@ void save(EditorState& s) {
   s.statusMessage = cutText("\x08 \x1b " + shownName(s.melody.fileName));
   kt::FileStamp written;
   if (!e) e = melody::saveMelody(s.melody, &written);
+  // What is in place is the editor's own, even when the page's storage refused it.
+  if (written.exists) s.fileStamp = written;
   if (e) {
     kt::errorLine(e.text);
     s.statusMessage = cutText("No se pudo grabar " + shownName(s.melody.fileName));
-    s.melody.fileName = was;
+    if (!written.exists) s.melody.fileName = was;
     beep();
     return;
   }
-  s.fileStamp = written;
   markSaved(s);
   forgetRecovered(s);
   if (moved) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 
 #include "scratch_fs.h"
@@ -116,23 +118,51 @@ TEST(SoundWav, AKilledRunLeavesTheEarlierRecording) {
   }
 }
 
+// A limit on the size of files the run may write: the same EFBIG a full
+// quota gives, and one that even root meets.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : ignored_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, ignored_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*ignored_)(int);
+};
+
 // A recording that can't be written: one line, status 1, the earlier file
 // as it was, no temporary.
 TEST(SoundWav, AFailedRecordingIsSaidAndFailsTheRun) {
-  for (const char* fault : {"create", "record:3", "commit"}) {
-    SCOPED_TRACE(fault);
-    Place p;
-    const auto r = recording(p, "tuneplay", {"DEMO"}, {{"KT_FAULT", fault}});
-    if (std::string(fault) == "create") {
-      EXPECT_EQ(r.status, 2) << "a setting that can't be used";
-    } else {
-      EXPECT_EQ(r.status, 1);
-    }
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(r.err.rfind("tuneplay: KT_SOUND_WAV: can't write " + p.wav.string(), 0), 0u) << r.err;
-    EXPECT_EQ(kttest::readFile(p.wav), kEarlier);
-    EXPECT_TRUE(temporaries(p.top.path()).empty());
+  Place p;
+  kttest::RunResult r;
+  {
+    FileSizeLimit limit(64 * 1024);  // the demo's recording is some hundreds of KB
+    r = recording(p, "tuneplay", {"DEMO"}, {});
   }
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.err.rfind("tuneplay: KT_SOUND_WAV: can't write " + p.wav.string(), 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+  EXPECT_EQ(kttest::readFile(p.wav), kEarlier);
+  EXPECT_TRUE(temporaries(p.top.path()).empty());
+}
+
+// KT_FAULT is for the program's own files: the recording, through which a
+// test watches a run whose saves fail, is left alone.
+TEST(SoundWav, InjectedFaultsLeaveTheRecordingAlone) {
+  Place p;
+  const auto r = recording(p, "tunedit", {"DEMO"}, {{"KT_KEYS", "S Up q Esc"}, {"KT_FAULT", "create,record:1,commit"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("injected fault"), std::string::npos) << "the save failed";
+  EXPECT_GT(wavFrames(p.wav), 0);
 }
 
 kttest::RunResult convert(const Place& p, std::map<std::string, std::string> env, kttest::SignalPlan signal = {}) {

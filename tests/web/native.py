@@ -55,7 +55,8 @@ class NativeRun:
     def recovered(self):
         """The recovery files the run left, by name."""
         folder = self.path("recovered")
-        names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        # Without the notes beside them (".NAME.origin"), which the page does not keep.
+        names = sorted(n for n in os.listdir(folder) if not n.startswith(".")) if os.path.isdir(folder) else []
         return {n: self.read(os.path.join("recovered", n)) for n in names}
 
     def sound(self):

@@ -1,6 +1,9 @@
 // Wiring between the platform's own files: what start-up sets and what the
 // end of the program closes. Not for the programs.
 #pragma once
+#include <string>
+
+#include "platform/platform.h"
 
 namespace kt {
 
@@ -11,6 +14,9 @@ const char* programName();
 void finishPrinter();
 // Removes the temporary files of record files that were never committed.
 void removeUnfinishedRecordFiles();
+// A record file that the injected faults (KT_FAULT) leave alone: the
+// KT_SOUND_WAV recording, through which tests watch a run whose saves fail.
+IoError createUninjectedRecordFile(const std::string& name, RecordWriter& file);
 // Closes everything the platform holds open; runs once, at terminate or at exit.
 void finishPlatform();
 // A new start has no document yet (setDocumentState), also in a process that

@@ -19,7 +19,8 @@ struct WavRecording {
   IoError error;  // the first failure; nothing more is written after it
 };
 
-IoError startWav(WavRecording& r, const std::string& name);
+// uninjected: KT_FAULT leaves the recording alone (KT_SOUND_WAV's).
+IoError startWav(WavRecording& r, const std::string& name, bool uninjected = false);
 // False at the write that failed (r.error says why); nothing is written
 // after a failure.
 bool addWavSamples(WavRecording& r, const std::vector<int16_t>& samples);
