@@ -6,13 +6,15 @@
 
 namespace {
 
-// The script flattened: bytes as they are, pauses as [pMS], snaps as [sPATH].
+// The script flattened: bytes as they are, pauses as [pMS], snaps as
+// [sPATH], awaited files as [aPATH].
 std::string flatten(const kt::KeyScript& s) {
   std::string out;
   for (const kt::KeyItem& i : s.items) {
     if (i.kind == kt::KeyItem::Kind::Bytes) out += i.bytes;
     else if (i.kind == kt::KeyItem::Kind::Pause) out += "[p" + std::to_string(i.ms) + "]";
-    else out += "[s" + i.path + "]";
+    else if (i.kind == kt::KeyItem::Kind::Snap) out += "[s" + i.path + "]";
+    else out += "[a" + i.path + "]";
   }
   return out;
 }
@@ -36,6 +38,7 @@ TEST(KeyScript, TokensGiveTheirBytes) {
       {"Right*3 x*2 \"ab\"*2", ext(77) + ext(77) + ext(77) + "xxabab"},
       {"a pause:250 b Pause:0", "a[p250]b[p0]"},
       {"snap:out/a.png snap:x*2.png", "[sout/a.png][sx*2.png]"},
+      {"x snap:ready.png Await:go y", "x[sready.png][ago]y"},
       {"  \n\t", ""},
   };
   for (const auto& c : cases) {
@@ -61,6 +64,7 @@ TEST(KeyScript, MalformedScriptsNameTokenAndPosition) {
       {"b \"unterminated text", "\"unterminated text", 3, 2},
       {"\xe2\x82\xac", "\xe2\x82\xac", 1, 1},  // the euro sign has no code page 437 byte
       {"snap:", "snap:", 1, 1},
+      {"Esc await:", "await:", 5, 2},
       {"Left Left x*2*", "x*2*", 11, 3},
   };
   for (const auto& c : cases) {
