@@ -62,13 +62,6 @@ std::string savedAfterEdits(const Editor& e) {
   return kttest::readFile(twin.work / e.savedFile);
 }
 
-std::vector<fs::path> temporaries(const fs::path& dir) {
-  std::vector<fs::path> found;
-  for (const fs::path& p : kttest::filesIn(dir))
-    if (p.filename().string().ends_with(".tmp")) found.push_back(p);
-  return found;
-}
-
 struct SignalCase {
   const char* name;
   const Editor* editor;
@@ -104,7 +97,7 @@ TEST_P(EndSignal, KeepsTheUnsavedWorkAndEndsWithTheSignalsStatus) {
   EXPECT_EQ(r.status, 128 + c.signal) << r.err;
   EXPECT_EQ(kttest::readFile(f.work / "KTSONG.SND"), tunedittest::records(kStart));
   EXPECT_FALSE(fs::exists(f.work / "PIC.png"));
-  EXPECT_TRUE(temporaries(f.work).empty());
+  EXPECT_TRUE(kttest::temporariesIn(f.work).empty());
   const std::vector<fs::path> kept = kttest::shownFilesIn(f.recovered);
   if (!c.edited) {
     EXPECT_TRUE(kept.empty());
@@ -174,7 +167,7 @@ TEST_P(SignalAmongSaves, EveryFileStaysWholeAndNoTemporaryIsLeft) {
     const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random));
     const auto r = runIn(f, e, storm.keys + " await:never", {SIGTERM, {}, after});
     EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
-    EXPECT_TRUE(temporaries(f.work).empty());
+    EXPECT_TRUE(kttest::temporariesIn(f.work).empty());
     if (storm.editor == &kTunedit) EXPECT_TRUE(wholeMelody(kttest::readFile(f.work / e.savedFile)));
     else if (fs::exists(f.work / e.savedFile)) EXPECT_TRUE(wholePicture(f.work / e.savedFile));
     for (const fs::path& kept : kttest::shownFilesIn(f.recovered)) {
@@ -195,7 +188,7 @@ TEST_P(SignalAmongSaves, TemporariesOfKilledSavesGoWithTheNextSave) {
   for (int run = 0; run < 40; ++run) {
     const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random));
     EXPECT_EQ(runIn(f, e, storm.keys + " await:never", {SIGKILL, {}, after}).status, 128 + SIGKILL);
-    for (const fs::path& t : temporaries(f.work)) {
+    for (const fs::path& t : kttest::temporariesIn(f.work)) {
       EXPECT_EQ(t.filename().string().rfind(std::string(".") + e.savedFile + ".", 0), 0u) << t;
       left = true;
     }
@@ -203,7 +196,7 @@ TEST_P(SignalAmongSaves, TemporariesOfKilledSavesGoWithTheNextSave) {
   EXPECT_TRUE(left);
   if (storm.editor == &kTunedit) EXPECT_TRUE(wholeMelody(kttest::readFile(f.work / e.savedFile)));
   EXPECT_EQ(runIn(f, e, std::string(e.edits) + " " + e.saveAndLeave).status, 0);
-  EXPECT_EQ(temporaries(f.work), std::vector<fs::path>{});
+  EXPECT_EQ(kttest::temporariesIn(f.work), std::vector<fs::path>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, SignalAmongSaves, testing::ValuesIn(kStorms),

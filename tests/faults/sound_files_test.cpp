@@ -56,13 +56,6 @@ long long wavFrames(const fs::path& file) {
   return info.frames;
 }
 
-std::vector<fs::path> temporaries(const fs::path& dir) {
-  std::vector<fs::path> found;
-  for (const fs::path& p : kttest::filesIn(dir))
-    if (p.filename().string().ends_with(".tmp")) found.push_back(p);
-  return found;
-}
-
 struct Place {
   kttest::TempDir top;
   fs::path wav = top / "rec.wav";
@@ -89,7 +82,7 @@ TEST(SoundWav, ARunReplacesAnEarlierRecordingOnlyAtItsEnd) {
   const auto r = recording(p, "tuneplay", {"DEMO"}, {});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_GT(wavFrames(p.wav), 0);
-  EXPECT_TRUE(temporaries(p.top.path()).empty());
+  EXPECT_TRUE(kttest::temporariesIn(p.top.path()).empty());
 }
 
 // Killed outright the earlier file stays, beside the killed run's
@@ -105,16 +98,16 @@ TEST(SoundWav, AKilledRunLeavesTheEarlierRecording) {
     EXPECT_EQ(r.status, 128 + signal) << r.err;
     if (signal == SIGKILL) {
       EXPECT_EQ(kttest::readFile(p.wav), kEarlier);
-      EXPECT_EQ(temporaries(p.top.path()).size(), 1u);
+      EXPECT_EQ(kttest::temporariesIn(p.top.path()).size(), 1u);
     } else {
       const std::string first = demo().substr(0, 8);
       const int ms = static_cast<uint8_t>(first[2]) | static_cast<uint8_t>(first[3]) << 8;
       EXPECT_EQ(wavFrames(p.wav), 48 * ms) << "the demo's first note, played by S";
-      EXPECT_TRUE(temporaries(p.top.path()).empty());
+      EXPECT_TRUE(kttest::temporariesIn(p.top.path()).empty());
     }
     EXPECT_EQ(recording(p, "tuneplay", {"DEMO"}, {}).status, 0);
     EXPECT_GT(wavFrames(p.wav), 48 * 1000);
-    EXPECT_TRUE(temporaries(p.top.path()).empty());
+    EXPECT_TRUE(kttest::temporariesIn(p.top.path()).empty());
   }
 }
 
@@ -152,7 +145,7 @@ TEST(SoundWav, AFailedRecordingIsSaidAndFailsTheRun) {
   EXPECT_EQ(r.err.rfind("tuneplay: KT_SOUND_WAV: can't write " + p.wav.string(), 0), 0u) << r.err;
   EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
   EXPECT_EQ(kttest::readFile(p.wav), kEarlier);
-  EXPECT_TRUE(temporaries(p.top.path()).empty());
+  EXPECT_TRUE(kttest::temporariesIn(p.top.path()).empty());
 }
 
 // KT_FAULT is for the program's own files: the recording, through which a
@@ -185,12 +178,12 @@ TEST(ConverterEnd, ASignalLeavesNoTemporaryAndTheEarlierFile) {
     const auto r = convert(p, {}, {signal, p.top / ".out.wav.*", std::chrono::milliseconds(20)});
     EXPECT_EQ(r.status, 128 + signal) << r.err;
     EXPECT_EQ(kttest::readFile(p.top / "out.wav"), kEarlier);
-    EXPECT_EQ(temporaries(p.top.path()).size(), signal == SIGKILL ? 1u : 0u);
+    EXPECT_EQ(kttest::temporariesIn(p.top.path()).size(), signal == SIGKILL ? 1u : 0u);
     fs::remove(p.top / "KTLONG.SND");
     kttest::writeFile(p.top / "KTLONG.SND", demo());
     EXPECT_EQ(convert(p, {}).status, 0);
     EXPECT_GT(wavFrames(p.top / "out.wav"), 0);
-    EXPECT_TRUE(temporaries(p.top.path()).empty());
+    EXPECT_TRUE(kttest::temporariesIn(p.top.path()).empty());
   }
 }
 
@@ -204,7 +197,7 @@ TEST(ConverterEnd, AFailedWriteStopsTheRendering) {
   const std::string log = kttest::readFile(p.top / "sound.log");
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3 * 3) << "three notes, each sound, delay and nosound";
   EXPECT_FALSE(fs::exists(p.top / "out.wav"));
-  EXPECT_TRUE(temporaries(p.top.path()).empty());
+  EXPECT_TRUE(kttest::temporariesIn(p.top.path()).empty());
 }
 
 // A disk that is really full, in a file system of the test's own.

@@ -191,6 +191,13 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
   return files;
 }
 
+std::vector<fs::path> temporariesIn(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const fs::path& p : filesIn(dir))
+    if (p.filename().string().ends_with(".tmp")) found.push_back(p);
+  return found;
+}
+
 std::vector<fs::path> shownFilesIn(const fs::path& dir) {
   std::vector<fs::path> files = filesIn(dir);
   std::erase_if(files, [](const fs::path& p) { return p.filename().string().starts_with("."); });

@@ -63,7 +63,9 @@ std::string readOneLine(int fd, int timeoutSeconds);
 std::string readFile(const std::filesystem::path& path);
 // The files in dir, sorted; none when dir does not exist.
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir);
-// The same without the hidden ones: what a user sees of a recovery folder,
+// The temporaries of writes not finished in dir (".NAME.XXXXXX.tmp").
+std::vector<std::filesystem::path> temporariesIn(const std::filesystem::path& dir);
+// The files in dir without the hidden ones: what a user sees of a recovery folder,
 // whose files have their notes (".NAME.origin") beside them.
 std::vector<std::filesystem::path> shownFilesIn(const std::filesystem::path& dir);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
