@@ -77,26 +77,15 @@ kt::IoError saveMelody(const Melody& m, kt::FileStamp* written) { return saveMel
 
 kt::IoError saveMelodyAs(const Melody& m, const std::string& name, kt::FileStamp* written) {
   kt::RecordWriter file;
-  if (kt::IoError error = kt::createRecordFile(name, file)) {
-    kt::abandonRecordFile(file);
-    return error;
-  }
-  for (int slot = 1; slot <= kNoteSlots; ++slot) {
+  kt::IoError error = kt::createRecordFile(name, file);
+  for (int slot = 1; !error && slot <= kNoteSlots; ++slot) {
     if (!counts(m.notes[slot])) continue;
     uint8_t rec[kRecordSize];
     encodeRecord(m.notes[slot], rec);
-    if (kt::IoError error = kt::writeRecord(file, rec)) {
-      kt::abandonRecordFile(file);
-      return error;
-    }
+    error = kt::writeRecord(file, rec);
   }
-  if (!m.beyond.empty()) {
-    if (kt::IoError error = kt::writeRecord(file, m.beyond)) {
-      kt::abandonRecordFile(file);
-      return error;
-    }
-  }
-  const kt::IoError error = kt::commitRecordFile(file);
+  if (!error && !m.beyond.empty()) error = kt::writeRecord(file, m.beyond);
+  if (!error) error = kt::commitRecordFile(file);
   // Put in place even when the commit then failed (the page's storage refused it).
   if (written) *written = file.written;
   kt::abandonRecordFile(file);

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/platform.h"
 #include "platform/runtime.h"
 
 namespace kt {
@@ -61,10 +62,15 @@ int pendingEndSignal() { return g_signal; }
 int endSignalWakeFd() { return g_wake[0]; }
 
 void endIfSignalled() {
+#ifndef __EMSCRIPTEN__  // a page gets no signals
   if (const int s = g_signal) endBySignal(s);
+#endif
 }
 
 void endBySignal(int signal) {
+#ifdef __EMSCRIPTEN__
+  terminate(128 + signal);
+#else
   finishPlatform();
   runTerminateHook(128 + signal);
   ::signal(signal, SIG_DFL);
@@ -74,6 +80,7 @@ void endBySignal(int signal) {
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(signal);
   ::_exit(128 + signal);  // should the signal not end it after all
+#endif
 }
 
 }  // namespace kt

@@ -122,15 +122,23 @@ std::string temporaryPrefix(const std::string& name) {
   return "." + base;
 }
 
+#ifndef __EMSCRIPTEN__
 bool isTemporaryOf(const std::string& entry, const std::string& prefix) {
   return entry.size() == prefix.size() + kTemporaryTail && entry.compare(0, prefix.size(), prefix) == 0 &&
          entry[prefix.size()] == '.' && entry.ends_with(".tmp");
 }
+#endif
 
 // A writer holds its temporary locked from its making until it is renamed
 // into place, so one that nobody holds was left by a writer that is gone.
 // Only the user's own regular files are taken, and none of this program's.
+// Not in the page: its files live in the tab's memory, one program writing
+// them, and its storage is the page's to keep.
 void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
+#ifdef __EMSCRIPTEN__
+  (void)folder;
+  (void)prefix;
+#else
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   const int dirFd = ::dirfd(dir);
@@ -147,6 +155,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
     ::close(fd);
   }
   ::closedir(dir);
+#endif
 }
 
 // Makes and locks a new temporary beside the file. One that a cleaner took

@@ -1,6 +1,7 @@
 // The recovery files found again: listed newest first, the file each keeps
 // the changes of (noted beside it when it was made), the notice at a
-// program's start and --recover=list.
+// program's start and --recover=list. The desktop's: the page has its own
+// (backends/browser/browser_recovery_list.cpp).
 #include <dirent.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -76,7 +77,6 @@ std::string notePath(const std::string& path) {
   return path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".origin";
 }
 
-#ifndef __EMSCRIPTEN__  // the page keeps no notes
 std::string absolutePath(const std::string& name) {
   if (!name.empty() && name[0] == '/') return name;
   const size_t slash = name.rfind('/');
@@ -85,7 +85,6 @@ std::string absolutePath(const std::string& name) {
   if (!::realpath(folder.c_str(), resolved)) return name;
   return std::string(resolved) + "/" + name.substr(slash + 1);
 }
-#endif
 
 // The origin as the program is to name it: its plain name when it lies in
 // the current directory.
@@ -130,7 +129,6 @@ void finishRecoveryFile(const RecoveryFile& file, const IoError& written, const 
     ::unlink(file.path.c_str());  // the name taken for it
     return;
   }
-#ifndef __EMSCRIPTEN__  // the page opens its recovery files by hand
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(originStamp.hash));
   const std::string note = "origin " + absolutePath(origin) + "\nexists " + (originStamp.exists ? "1" : "0") +
@@ -142,10 +140,6 @@ void finishRecoveryFile(const RecoveryFile& file, const IoError& written, const 
   if (!e) e = commitRecordFile(w);
   abandonRecordFile(w);
   if (e) errorLine("the recovery file " + file.path + " will not know where it came from: " + e.text);
-#else
-  (void)origin;
-  (void)originStamp;
-#endif
 }
 
 std::vector<std::string> recoveryFiles(const std::string& extension) {
