@@ -3,7 +3,14 @@
 // landing page, by F1 (for all three programs); on a phone it lies over the
 // on-screen keys.
 import {$} from './dom.js';
+import {keysOf} from './keypads.js';
+import {PROGRAMS} from './programs.js';
 import {focusScreen} from './screen.js';
+import {settingsSection} from './settings.js';
+
+// The keyboard's name of an on-screen key's token, where it is not the token itself.
+const KEY_NAMES = {Up: '↑', Down: '↓', Left: '←', Right: '→', Enter: 'Intro', Esc: 'Esc', Home: 'Inicio',
+  End: 'Fin', PgUp: 'Re Pág', PgDn: 'Av Pág', Ins: 'Insert', Del: 'Supr'};
 
 const HELP = {
   paint: {
@@ -92,7 +99,18 @@ function section(app, whole) {
   if (h.note) s.appendChild(document.createElement('p')).textContent = h.note;
   s.appendChild(document.createElement('h4')).textContent = 'En la pantalla';
   s.appendChild(table(h.words, ['dice', 'quiere decir']));
+  if (!whole) onScreenKeys(s, app);
   return s;
+}
+
+// The program's on-screen keys by their labels, with the keyboard's key of
+// each (the page's own: what it does), and the keys' settings.
+function onScreenKeys(s, app) {
+  const keys = keysOf(PROGRAMS[app].keypads || [app]);
+  s.appendChild(document.createElement('h4')).textContent = 'Teclas en pantalla';
+  s.appendChild(table(keys.map((k) => [k.label, k.page ? k.does : KEY_NAMES[k.token] || k.token]),
+    ['en pantalla', 'tecla o qué hace']));
+  s.appendChild(settingsSection());
 }
 
 let onScreen = false;  // a program runs: the keys go back to it

@@ -115,6 +115,12 @@ export function startSound() {
   });
 }
 
+// The page's pause: the sound held where it is, and let go. Resolves once done.
+export function holdSound(held) {
+  if (!audioCtx || audioCtx.state === 'closed') return Promise.resolve();
+  return (held ? audioCtx.suspend() : audioCtx.resume()).catch(() => {});
+}
+
 // Whether the program's first sound can be handed over: the player is in,
 // or there will be none. Asking opens the audio.
 export function soundReady() {
