@@ -100,6 +100,16 @@ function repeat(token, pressed, onFrame) {
   onFrame(requestAnimationFrame(step));
 }
 
+// A label wider than its key (a long word on a narrow phone) gets the font
+// size that fits it, clear of the key's edges.
+function fitLabels() {
+  for (const b of document.querySelectorAll('#keys b')) {
+    b.style.fontSize = '';
+    if (b.scrollWidth <= b.clientWidth) continue;
+    b.style.fontSize = parseFloat(getComputedStyle(b).fontSize) * b.clientWidth / b.scrollWidth * 0.95 + 'px';
+  }
+}
+
 // pageButtons: what the page's own buttons do besides hiding the keys and
 // opening the menu, by name (help).
 export function setUpTouchKeys(app, pageButtons) {
@@ -110,6 +120,7 @@ export function setUpTouchKeys(app, pageButtons) {
   $('menu-close').addEventListener('click', () => document.body.classList.remove('menu-open'));
   const all = keysOf(PROGRAMS[app].keypads || [app]);
   for (const k of all) $('keys').appendChild(keyButton(k));
+  new ResizeObserver(fitLabels).observe($('keys'));
   document.body.style.setProperty('--rows', String(Math.ceil(all.length / 4)));
   // No long-press menu over the keys, nor over the canvas while they show.
   $('keys').addEventListener('contextmenu', (e) => e.preventDefault());
