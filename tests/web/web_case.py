@@ -205,6 +205,12 @@ class WebPage:
             "document.querySelector('canvas').getContext('2d').getImageData(0, 0, 640, 480).data")
         return size, data
 
+    def mouse_click(self, selector):
+        """The mouse's left button pressed and let go on the element."""
+        x, y = self.centre(selector)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
     def click(self, selector):
         """A click with no pointer before it, as switch access and other
         assistive technology give (the element's default action)."""
