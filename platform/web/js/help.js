@@ -99,7 +99,6 @@ function section(app, whole) {
   if (h.note) s.appendChild(document.createElement('p')).textContent = h.note;
   s.appendChild(document.createElement('h4')).textContent = 'En la pantalla';
   s.appendChild(table(h.words, ['dice', 'quiere decir']));
-  if (!whole) onScreenKeys(s, app);
   return s;
 }
 
@@ -135,6 +134,7 @@ export function setUpHelp(app) {
   const body = $('help-body');
   for (const a of apps) body.appendChild(section(a, !app));
   if (!apps.length) body.appendChild(document.createElement('p')).textContent = 'Este programa no tiene ayuda.';
+  if (app) onScreenKeys(body, app);
   onScreen = !!app;
   $('help-close').addEventListener('click', toggleHelp);
   for (const b of document.querySelectorAll('.help-button')) b.addEventListener('click', toggleHelp);

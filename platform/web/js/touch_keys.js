@@ -14,7 +14,7 @@ import {pressKey, typedForTheProgram} from './typing.js';
 const REPEAT_AFTER_MS = 400, REPEAT_EVERY_MS = 50;  // 20 a second
 // From half a second held: 1 move a frame, then 2, 4 and 8, a step every half second.
 const FASTER_AFTER_MS = 500, FASTER_STEP_MS = 500, MOST_A_FRAME = 8;
-const CLICK_AFTER_LIFT_MS = 500;  // a click this soon after a finger's lift is that finger's
+const CLICK_AFTER_LIFT_MS = 150;  // a click this soon after a finger's lift is that finger's
 const VIBRATE_MS = 10;
 
 let typed = false;    // a physical key since the last touch
