@@ -10,7 +10,7 @@ import {$} from './dom.js';
 import {melodyFile, readFile} from './files.js';
 import {RECORD_SIZE, SILENT_UP_TO_HZ} from './shared.js';
 import {holdProgram, stopProgram} from './sleep.js';
-import {audioState, holdSound, startSound} from './sound.js';
+import {audioClockMs, audioState, holdSound, startSound} from './sound.js';
 import {status} from './status.js';
 
 const LOG = '/tmp/kt-sound.log';
@@ -45,16 +45,18 @@ export function watchPlayer(args) {
 function setUpControls() {
   const pause = $('player-pause');
   let paused = false;
+  let audioAt = 0;
   pause.addEventListener('click', () => {
     paused = !paused;
     pause.textContent = paused ? 'Seguir' : 'Pausa';
     pause.setAttribute('aria-pressed', String(paused));
     // The sound goes on first, then the program that feeds it.
     if (paused) {
+      audioAt = audioClockMs();
       holdProgram(true);
       holdSound(true);
     } else {
-      holdSound(false).then(() => holdProgram(false));
+      holdSound(false).then(() => holdProgram(false, audioClockMs() - audioAt));
     }
   });
   $('player-stop').addEventListener('click', () => {

@@ -47,14 +47,17 @@ export function keyArrived() {
 
 // The pause: held, the program stays in its sleep; let go, the sleep ends
 // with the time it was held, which the program's clock adds to its wait.
-export function holdProgram(held) {
+// played: the ms of the program's sound that went on playing meanwhile
+// (the audio stops a moment after the program, and starts before it), which
+// its clock had counted.
+export function holdProgram(held, played = 0) {
   if (held === !!heldSince) return;
   if (held) {
     heldSince = performance.now();
     if (sleeper) clearTimeout(sleeper.timer);
     return;
   }
-  const ms = performance.now() - heldSince;
+  const ms = Math.max(0, performance.now() - heldSince - played);
   heldSince = 0;
   if (sleeper) wakeSoon(sleeper, ms);
 }

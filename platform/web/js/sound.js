@@ -115,6 +115,9 @@ export function startSound() {
   });
 }
 
+// Where the audio's clock stands, in ms; it stands still while the sound is held.
+export const audioClockMs = () => audioCtx ? audioCtx.currentTime * 1000 : 0;
+
 // The page's pause: the sound held where it is, and let go. Resolves once done.
 export function holdSound(held) {
   if (!audioCtx || audioCtx.state === 'closed') return Promise.resolve();
