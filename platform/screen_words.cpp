@@ -1,4 +1,4 @@
-#include <map>
+#include <array>
 #include <string>
 
 #include "platform/backend.h"
@@ -8,20 +8,27 @@ namespace kt {
 
 namespace {
 
-std::map<std::string, std::string, std::less<>>& said() {
-  static std::map<std::string, std::string, std::less<>> words;
-  return words;
+// The programs name a few parts; a plain table keeps the download small.
+struct Said {
+  std::string part;
+  std::string words;
+};
+std::array<Said, 4> g_said;  // filled from the first: past an empty one none is taken
+
+Said* slotFor(std::string_view part) {
+  for (Said& s : g_said)
+    if (s.part == part || s.part.empty()) return &s;
+  return nullptr;  // more parts than the table holds: not passed on
 }
 
 }  // namespace
 
 void describeScreen(std::string_view part, std::string_view words) {
-  auto& last = said();
-  auto it = last.find(part);
-  if (it != last.end() && it->second == words) return;
-  if (it == last.end()) it = last.emplace(std::string(part), std::string()).first;
-  it->second = words;
-  backend().screenWords(it->first, it->second);
+  Said* slot = slotFor(part);
+  if (!slot || (slot->part == part && slot->words == words)) return;
+  slot->part = part;
+  slot->words = words;
+  backend().screenWords(slot->part, slot->words);
 }
 
 void cursorIsAt(int x, int y) { backend().cursorAt(x, y); }

@@ -52,6 +52,7 @@ test_packages=(
   python3-numpy
   strace
   python3-mido
+  poppler-utils
 )
 
 case "$what" in
