@@ -66,16 +66,11 @@ class AppPage(unittest.TestCase):
     def tearDown(self):
         self.web.close()
 
-    def store(self, files):
-        self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
-        for name, data in files.items():
-            self.web.write_file(name, data)
-
     def sound_length(self):
         return self.web.page.evaluate("ktsuite.sound().length")
 
     def test_the_player_pauses_goes_on_and_plays_the_same_sound(self):
-        self.store({FILE: melody(NOTES)})
+        self.web.store({FILE: melody(NOTES)})
         self.web.emulate("portrait")
         self.assertEqual(self.web.open(web_case.query("tuneplay", args=NAME, soundlog=True)), "running")
         self.web.page.wait_for("document.getElementById('playing-note').textContent.startsWith('Nota 1 ')",
@@ -101,7 +96,7 @@ class AppPage(unittest.TestCase):
             self.assertLessEqual(abs(ms - want_ms), 2.0, "heard %s, not %s" % (heard, want))
 
     def test_the_player_stops_and_plays_again(self):
-        self.store({FILE: melody(NOTES)})
+        self.web.store({FILE: melody(NOTES)})
         self.assertEqual(self.web.open(web_case.query("tuneplay", args=NAME, soundlog=True)), "running")
         self.web.page.wait_for("document.getElementById('playing-note').textContent.startsWith('Nota 2 ')",
                                what="the second note")
@@ -125,7 +120,7 @@ class AppPage(unittest.TestCase):
             Object.fromEntries(Array.from(li.querySelectorAll('a, button'), e => [e.textContent, e.href || null]))]))""")
 
     def test_a_link_to_listen_plays_the_melody_after_a_tap(self):
-        self.store({FILE: melody(NOTES)})
+        self.web.store({FILE: melody(NOTES)})
         row = self.panel_links()[FILE]
         self.assertIn("Enlace", row)
         self.assertIn("app=tunedit&", row["Enlace"])
@@ -143,7 +138,7 @@ class AppPage(unittest.TestCase):
         self.assertEqual(self.web.page.evaluate("document.getElementById('playing-name').textContent"), FILE)
 
     def test_copy_link_where_the_browser_shares_nothing(self):
-        self.store({FILE: melody(NOTES), "DIBUJO.png": open(os.path.join(web_case.SITE_DIR, "paint.png"), "rb").read()})
+        self.web.store({FILE: melody(NOTES), "DIBUJO.png": open(os.path.join(web_case.SITE_DIR, "paint.png"), "rb").read()})
         self.web.page.call("Browser.grantPermissions", origin=self.web.server.url().rstrip("/"),
                            permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
         self.web.page.wait_for("document.querySelectorAll('#pictures li').length === 1", what="the picture's row")
@@ -162,7 +157,7 @@ class AppPage(unittest.TestCase):
     def test_compartir_hands_the_file_and_the_link_to_the_system(self):
         picture = open(os.path.join(web_case.SITE_DIR, "paint.png"), "rb").read()
         self.web.page.add_script_on_new_document(SHARE_SHEET)
-        self.store({FILE: melody(NOTES), "DIBUJO.png": picture})
+        self.web.store({FILE: melody(NOTES), "DIBUJO.png": picture})
         self.web.page.wait_for("document.querySelectorAll('#pictures li').length === 1", what="the picture's row")
         listen = self.panel_links()[FILE]["Oír"]
         for selector, name, data, url in (("#files li:has(span[title]), #files li", FILE, melody(NOTES), listen),

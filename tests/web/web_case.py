@@ -205,6 +205,14 @@ class WebPage:
             "document.querySelector('canvas').getContext('2d').getImageData(0, 0, 640, 480).data")
         return size, data
 
+    def store(self, files):
+        """Opens tunedit on the demo melody, which makes the page's files
+        ready, and stores the files ({name: bytes}) among them."""
+        if self.open(query("tunedit", args="DEMO")) != "running":
+            raise AssertionError("tunedit did not start")
+        for name, data in files.items():
+            self.write_file(name, data)
+
     def mouse_click(self, selector):
         """The mouse's left button pressed and let go on the element."""
         x, y = self.centre(selector)

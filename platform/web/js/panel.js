@@ -107,11 +107,7 @@ function showPictures(pictures) {
   for (const name of pictures) {
     const li = document.createElement('li');
     li.appendChild(fileLabel(name, Math.ceil(fileStat(name).size / 1024) + ' KB'));
-    const open = document.createElement('a');
-    open.textContent = 'Abrir';
-    open.href = pictureLink(name);
-    open.title = 'Abrir el dibujo en paint';
-    li.appendChild(open);
+    li.appendChild(linkTo('Abrir', pictureLink(name), 'Abrir el dibujo en paint'));
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'image/png')));
     li.appendChild(deleteButton(name, name, refreshPanel));
     li.append(...shareButtons(name, 'image/png', null));
