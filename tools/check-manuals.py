@@ -23,8 +23,8 @@ screen is written first; the man pages (dist/man/*.1) and each program's
             TEXTS is in docs/words.md, and each of docs/words.md is in one
 
 A key is written as in the docs' tables: F1, Ctrl+Z, PgUp, Del, Enter, Esc,
-"arrows" for the four, and a character alone (`;`, `o`). Letters are compared
-in either case.
+"arrows" for the four, and a character alone (`;`, `o`); the pointer's click,
+drag, wheel and tap are compared as keys are. Letters are compared in either case.
 """
 import re
 import shutil
@@ -49,6 +49,7 @@ NAMED_KEYS = {f"F{n}" for n in range(1, 13)} | {
     "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins", "Del",
     "Enter", "Esc", "Tab", "Backspace", "Space", "PrintScreen"}
 ARROWS = ["Up", "Down", "Left", "Right"]
+POINTER = {"click", "double-click", "right-click", "drag", "wheel", "tap"}  # compared as they are
 JOINING_WORDS = {"or", "and"}
 PROSE_KEY = re.compile(r"`([^`\s])`|(?<![\w+])((?:(?:Ctrl|Alt|Shift)\+)*(?:F1[0-2]|F[1-9]|Up|Down|Left|Right|Home|End|"
                        r"PgUp|PgDn|Ins|Del|Enter|Esc|Tab|Backspace|Space|Print Screen|arrows|[A-Z])\b)")
@@ -71,18 +72,20 @@ def plain_groff(text):
     return text.replace("\\-", "-").replace("\\&", "").replace("\\(", "")
 
 
-def key_of(token):
-    """The key a token of a key column names, or None for a word that is not one."""
+def keys_of(token):
+    """The keys a token of a key column names, or None for a word that is not one."""
     modifiers = ""
     while re.match(r"^(Ctrl|Alt|Shift)\+.", token):
         head, token = token.split("+", 1)
         modifiers += head + "+"
     if token == "Print_Screen":
         token = "PrintScreen"
-    if token in NAMED_KEYS:
-        return modifiers + token
+    if token == "arrows":
+        return {modifiers + arrow for arrow in ARROWS}
+    if token in NAMED_KEYS or token in POINTER:
+        return {modifiers + token}
     if len(token) == 1:
-        return modifiers + token.upper()
+        return {modifiers + token.upper()}
     return None
 
 
@@ -93,15 +96,12 @@ def column_keys(cell, where, trouble):
     for token in re.split(r"[\s,/()]+", text):
         if not token or token in JOINING_WORDS:
             continue
-        if token == "arrows":
-            keys.update(ARROWS)
-            continue
-        key = key_of(token)
-        if key is None:
+        named = keys_of(token)
+        if named is None:
             trouble.add(f"{where}: `{token}` is not a key as the docs write them "
-                        "(F1, Ctrl+Z, PgUp, Del, arrows, a character alone)")
+                        "(F1, Ctrl+Z, PgUp, Del, arrows, a character alone; click, drag, wheel, tap)")
         else:
-            keys.add(key)
+            keys |= named
     return keys
 
 
@@ -109,10 +109,8 @@ def prose_keys(text):
     keys = set()
     for m in PROSE_KEY.finditer(text):
         token = m.group(1) or m.group(2)
-        if token == "arrows":
-            keys.update(ARROWS)
-        elif m.group(1) or len(token) > 1:
-            keys.add(key_of(token.replace("Print Screen", "Print_Screen")))
+        if m.group(1) or len(token) > 1:
+            keys |= keys_of(token.replace("Print Screen", "Print_Screen"))
     return keys
 
 
@@ -337,6 +335,8 @@ def append_after(path, anchor, text):
 PLANTS = [
     ("docs/tunedit.md", "| key | what it does |\n|---|---|\n", "| Ctrl+K | a key only the manual knows |\n", "Ctrl+K"),
     ("dist/man/paint.1", ".SS Keys in a panel\n", ".TP\n.B Tab\nnext panel\n", "Tab"),
+    ("docs/tunedit.md", "| key | what it does |\n|---|---|\n", "| Shift+arrows | a held modifier |\n", "Shift+Up"),
+    ("dist/man/paint.1", ".SS Keys in drawing mode\n", ".TP\n.B click\nthe cursor there\n", "click"),
     ("dist/man/ktsuite-convert.1", ".SH OPTIONS\n", ".TP\n.B \\-\\-loud\nlouder\n", "--loud"),
     ("dist/man/tuneplay.1", ".SH ENVIRONMENT\n", ".TP\n.B KT_VOLUME\nhow loud\n", "KT_VOLUME"),
     ("docs/automation.md", "|---|---|\n", "| `KT_COLOUR=N` | a setting no man page describes |\n", "KT_COLOUR"),
