@@ -69,7 +69,7 @@ function setUpControls() {
 function takeLog() {
   const FS = program.fs();
   let size;
-  try { size = FS.stat(LOG).size; } catch (e) { return; }
+  try { size = FS.stat(LOG).size; } catch { return; }
   if (size <= logRead) return;
   const bytes = new Uint8Array(size - logRead);
   const stream = FS.open(LOG, 'r');
