@@ -7,7 +7,6 @@ the native run of the same keys."""
 import re
 import unittest
 
-import native
 import screen_text
 import web_case
 

@@ -12,7 +12,7 @@ const CLASSES = {bigKeys: 'big-keys', leftKeys: 'left-keys'};
 function stored() {
   try {
     return JSON.parse(localStorage.getItem(KEPT)) || {};
-  } catch (e) {
+  } catch {
     return {};  // storage switched off, or not ours
   }
 }
@@ -39,7 +39,7 @@ export function settingsSection() {
     box.addEventListener('change', () => {
       settings[name] = box.checked;
       apply();
-      try { localStorage.setItem(KEPT, JSON.stringify(settings)); } catch (e) { /* kept for this visit */ }
+      try { localStorage.setItem(KEPT, JSON.stringify(settings)); } catch { /* kept for this visit */ }
     });
   }
   return s;

@@ -35,7 +35,7 @@ export function hintLandscape() {
   try {
     if (localStorage.getItem(HINTED)) return;
     localStorage.setItem(HINTED, '1');
-  } catch (e) {
+  } catch {
     return;  // no storage: no way to say it only once
   }
   notice('Con el teléfono de lado, la pantalla del programa se ve más grande.');
