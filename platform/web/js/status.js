@@ -16,7 +16,7 @@ const el = (id) => document.getElementById(id);
 
 function hideNotice() {
   clearTimeout(timer);
-  el('notice').hidden = true;
+  if (!el('notice').hidden) el('notice').hidden = true;
 }
 
 // Beside a program at the top of the keys or of the panel, in their room;
