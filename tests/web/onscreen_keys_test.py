@@ -40,14 +40,15 @@ class OnScreenKeys(unittest.TestCase):
         return self.web.printed()[before:]
 
     def test_a_click_alone_presses_the_key_once(self):
-        self.probe()
-        for token in ("Right", "F1", "S"):
-            one = self.presses(self.web.touch, token)
-            self.assertTrue(one, "a tap gave nothing")
-            for how, action in (("click alone", self.web.click), ("mouse", self.web.mouse_click),
-                                ("touch", self.web.touch)):
-                with self.subTest(key=token, how=how):
-                    self.assertEqual(self.presses(action, token), one)
+        for profile in web_case.TOUCH_PROFILES:
+            self.probe(profile)
+            for token in ("Right", "F1", "S"):
+                one = self.presses(self.web.touch, token)
+                self.assertTrue(one, "a tap gave nothing")
+                for how, action in (("click alone", self.web.click), ("mouse", self.web.mouse_click),
+                                    ("touch", self.web.touch)):
+                    with self.subTest(profile=profile, key=token, how=how):
+                        self.assertEqual(self.presses(action, token), one)
 
     def test_a_held_arrow_speeds_up_and_stops_when_let_go(self):
         self.probe(script=KEYDOWNS)

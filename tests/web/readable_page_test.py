@@ -103,8 +103,8 @@ class ReadablePage(unittest.TestCase):
                 self.assert_fingers_fit("the end")
 
     def test_notices_keep_off_the_canvas_and_go(self):
-        for n, (profile, keys_hidden) in enumerate((("portrait", False), ("landscape", False), ("landscape", True),
-                                                    ("desktop", False))):
+        cases = [(p, False) for p in web_case.PROFILES] + [("landscape", True), ("portrait", True)]
+        for n, (profile, keys_hidden) in enumerate(cases):
             with self.subTest(profile=profile, keys_hidden=keys_hidden):
                 name = "KTSONG%d.SND" % n
                 self.open("tunedit", profile)
@@ -122,16 +122,16 @@ class ReadablePage(unittest.TestCase):
                 self.assertTrue(self.web.page.evaluate("document.getElementById('notice').hidden"),
                                 "the next key leaves the notice")
         # By itself after a few seconds, or closed.
-        self.web.upload({"KTSONG8.SND": melody([(880, 100)])})
+        self.web.upload({"KTSONGA.SND": melody([(880, 100)])})
         self.web.page.wait_for("!document.getElementById('notice').hidden", what="the notice")
         self.web.page.wait_for("document.getElementById('notice').hidden", timeout=10, what="the notice to go")
-        self.web.upload({"KTSONG9.SND": melody([(660, 100)])})
+        self.web.upload({"KTSONGB.SND": melody([(660, 100)])})
         self.web.page.wait_for("!document.getElementById('notice').hidden", what="the notice")
         self.web.click("#notice-close")
         self.assertTrue(self.web.page.evaluate("document.getElementById('notice').hidden"))
 
     def test_the_landing_pictures_are_at_whole_scales_or_smooth(self):
-        for profile in ("portrait", "tablet", "desktop"):
+        for profile in web_case.PROFILES:
             for ratio in (1, 2, 3):
                 with self.subTest(profile=profile, pixel_ratio=ratio):
                     self.web.emulate(profile, ratio)
@@ -171,7 +171,12 @@ class ReadablePage(unittest.TestCase):
             return [(px - f.left) / f.width, (py - f.top) / f.height, c.width / (f.width - 8)]; })()""" % (x, y))
 
     def test_the_magnifier_follows_the_cursor(self):
-        self.open("paint", "portrait")
+        for profile in web_case.TOUCH_PROFILES:
+            with self.subTest(profile=profile):
+                self.magnify_and_move(profile)
+
+    def magnify_and_move(self, profile):
+        self.open("paint", profile)
         typed = ["Enter", "F5"]
         self.web.tap_keys(typed)
         x, y = 66 + 280, 1 + 196  # the cursor in drawing mode, on the screen
