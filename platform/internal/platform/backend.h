@@ -35,6 +35,10 @@ class Backend {
   // A short message where the user looks, for a few seconds (the window's
   // title); the programs say it on standard error as well.
   virtual void notice(const std::string& /*text*/) {}
+  // A part of the screen in words, and the cursor's place (describeScreen,
+  // cursorIsAt); words come only when they changed.
+  virtual void screenWords(const std::string& /*part*/, const std::string& /*words*/) {}
+  virtual void cursorAt(int /*x*/, int /*y*/) {}
 };
 
 // The one framebuffer that the graphics interface draws on.
