@@ -155,6 +155,12 @@ bool wholePicture(const fs::path& file) {
   return s.ok() && s.width == 573 && s.height == 393;
 }
 
+// The storm's keys, behind a picture that says the program has started
+// (the signal's moment is counted from there, whatever the machine's load).
+std::string stormFrom(const Folder& f, const Storm& storm) {
+  return "snap:" + (f.top / "ready.png").string() + " " + storm.keys + " await:never";
+}
+
 class SignalAmongSaves : public testing::TestWithParam<Storm> {};
 
 TEST_P(SignalAmongSaves, EveryFileStaysWholeAndNoTemporaryIsLeft) {
@@ -165,7 +171,7 @@ TEST_P(SignalAmongSaves, EveryFileStaysWholeAndNoTemporaryIsLeft) {
     SCOPED_TRACE(run);
     Folder f;
     const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random));
-    const auto r = runIn(f, e, storm.keys + " await:never", {SIGTERM, {}, after});
+    const auto r = runIn(f, e, stormFrom(f, storm), {SIGTERM, f.top / "ready.png", after});
     EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
     EXPECT_TRUE(kttest::temporariesIn(f.work).empty());
     if (storm.editor == &kTunedit) EXPECT_TRUE(wholeMelody(kttest::readFile(f.work / e.savedFile)));
@@ -187,7 +193,8 @@ TEST_P(SignalAmongSaves, TemporariesOfKilledSavesGoWithTheNextSave) {
   bool left = false;  // some kill came in the middle of a save (about every other one does)
   for (int run = 0; run < 40; ++run) {
     const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random));
-    EXPECT_EQ(runIn(f, e, storm.keys + " await:never", {SIGKILL, {}, after}).status, 128 + SIGKILL);
+    fs::remove(f.top / "ready.png");
+    EXPECT_EQ(runIn(f, e, stormFrom(f, storm), {SIGKILL, f.top / "ready.png", after}).status, 128 + SIGKILL);
     for (const fs::path& t : kttest::temporariesIn(f.work)) {
       EXPECT_EQ(t.filename().string().rfind(std::string(".") + e.savedFile + ".", 0), 0u) << t;
       left = true;
