@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case kt::KeyItem::Kind::Snap:
         if (item.path.empty()) fail("snap without a path");
         break;
+      case kt::KeyItem::Kind::Await:
+        if (item.path.empty()) fail("await without a path");
+        break;
     }
   }
   kt::KeyScript rewritten;

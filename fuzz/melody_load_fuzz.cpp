@@ -72,24 +72,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   expectDefaultsFrom(*m, records + 1);
 
-  // Save: the counting notes in slot order, nothing else.
+  // Save: the counting notes in slot order, then, of a file of more than
+  // 600 records, every byte after the 600th as it was; nothing else.
   if (kt::IoError e = melody::saveMelody(*m)) fail("save: " + e.text);
   std::string expected;
-  int counting = 0;
   for (int n = 1; n <= melody::kNoteSlots; ++n) {
     if (!melody::counts(m->notes[n])) continue;
     uint8_t rec[melody::kRecordSize];
     melody::encodeRecord(m->notes[n], rec);
     expected.append(reinterpret_cast<const char*>(rec), sizeof rec);
-    ++counting;
   }
-  if (readBytes("KTLOAD.SND") != expected) fail("the saved file is not the counting notes");
+  const size_t slotBytes = static_cast<size_t>(melody::kNoteSlots) * melody::kRecordSize;
+  if (size / melody::kRecordSize > static_cast<size_t>(melody::kNoteSlots))
+    expected.append(reinterpret_cast<const char*>(data) + slotBytes, size - slotBytes);
+  if (readBytes("KTLOAD.SND") != expected) fail("the saved file is not the counting notes and what follows");
+  // Loaded again, the slots hold the saved file's first records.
   const auto again = load();
-  for (int n = 1, k = 0; n <= melody::kNoteSlots; ++n) {
-    if (!melody::counts(m->notes[n])) continue;
-    if (!same(again->notes[++k], m->notes[n]))
-      fail("reloaded slot " + std::to_string(k) + " is not slot " + std::to_string(n));
+  const int saved = static_cast<int>(std::min<size_t>(expected.size() / melody::kRecordSize, melody::kNoteSlots));
+  for (int n = 1; n <= saved; ++n) {
+    uint8_t rec[melody::kRecordSize];
+    std::memcpy(rec, expected.data() + static_cast<size_t>(n - 1) * melody::kRecordSize, sizeof rec);
+    if (!same(again->notes[n], melody::decodeRecord(rec))) fail("reloaded slot " + std::to_string(n));
   }
-  expectDefaultsFrom(*again, counting + 1);
+  expectDefaultsFrom(*again, saved + 1);
   return 0;
 }

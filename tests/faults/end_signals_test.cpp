@@ -174,11 +174,12 @@ TEST_P(SignalAmongSaves, EveryFileStaysWholeAndNoTemporaryIsLeft) {
     const auto r = runIn(f, e, stormFrom(f, storm), {SIGTERM, f.top / "ready.png", after});
     EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
     EXPECT_TRUE(kttest::temporariesIn(f.work).empty());
-    if (storm.editor == &kTunedit) EXPECT_TRUE(wholeMelody(kttest::readFile(f.work / e.savedFile)));
-    else if (fs::exists(f.work / e.savedFile)) EXPECT_TRUE(wholePicture(f.work / e.savedFile));
+    const bool melody = storm.editor == &kTunedit;
+    if (melody || fs::exists(f.work / e.savedFile)) {
+      EXPECT_TRUE(melody ? wholeMelody(kttest::readFile(f.work / e.savedFile)) : wholePicture(f.work / e.savedFile));
+    }
     for (const fs::path& kept : kttest::shownFilesIn(f.recovered)) {
-      if (storm.editor == &kTunedit) EXPECT_TRUE(wholeMelody(kttest::readFile(kept)));
-      else EXPECT_TRUE(wholePicture(kept));
+      EXPECT_TRUE(melody ? wholeMelody(kttest::readFile(kept)) : wholePicture(kept));
     }
   }
 }
@@ -201,7 +202,9 @@ TEST_P(SignalAmongSaves, TemporariesOfKilledSavesGoWithTheNextSave) {
     }
   }
   EXPECT_TRUE(left);
-  if (storm.editor == &kTunedit) EXPECT_TRUE(wholeMelody(kttest::readFile(f.work / e.savedFile)));
+  if (storm.editor == &kTunedit) {
+    EXPECT_TRUE(wholeMelody(kttest::readFile(f.work / e.savedFile)));
+  }
   EXPECT_EQ(runIn(f, e, std::string(e.edits) + " " + e.saveAndLeave).status, 0);
   EXPECT_EQ(kttest::temporariesIn(f.work), std::vector<fs::path>{});
 }

@@ -71,7 +71,9 @@ TEST_P(PaintRecover, OpensTheNewestPicture) {
   if (*c.savedAs) {
     // The same pixels: the same bytes as the recovery file.
     EXPECT_EQ(kttest::readFile(how.dir / c.savedAs), recovered);
-    if (std::string(c.savedAs) != "DIBUJO01.PNG") EXPECT_EQ(kttest::readFile(how.dir / "DIBUJO01.PNG"), before);
+    if (std::string(c.savedAs) != "DIBUJO01.PNG") {
+      EXPECT_EQ(kttest::readFile(how.dir / "DIBUJO01.PNG"), before);
+    }
   } else {
     EXPECT_EQ(kttest::readFile(how.dir / "DIBUJO01.PNG"), before);
   }

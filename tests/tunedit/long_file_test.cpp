@@ -54,7 +54,9 @@ TEST_P(LongMelody, IsSavedWholePastItsSixHundredthNote) {
   const std::string saved = e.file("KTBIG.SND");
   // (Compared as truths: the files are too long to be shown.)
   EXPECT_TRUE(saved == savedUnedited(file));
-  if (c.everyNoteCounts) EXPECT_TRUE(saved == file) << "no edit, no change";
+  if (c.everyNoteCounts) {
+    EXPECT_TRUE(saved == file) << "no edit, no change";
+  }
 
   // An edit changes its own record, and the rest stays.
   e.env["KT_RECOVERY_DIR"] = e.path("recovered").string();
