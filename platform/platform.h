@@ -45,6 +45,14 @@ void startToolPlatform(int argc, char** argv, const char* programName);
 // or act on it (the page asks before it is left with unsaved changes).
 void setDocumentState(std::string_view name, bool unsaved);
 
+// Where the program can be ended without warning and without its end action
+// (a browser ending its tab), the machine asks now and then for the work
+// that is not saved: the action writes it to the file path, as a save would,
+// and says whether there was any. It may be asked between any two drawing
+// calls, and must draw nothing.
+using KeepWorkAction = bool (*)(const std::string& path);
+void setKeepWorkAction(KeepWorkAction action);
+
 // --- keyboard ---------------------------------------------------------------
 // The DOS-style key buffer: an ordinary key is its code page 437 byte, an
 // extended key is 0 followed by its scan code.

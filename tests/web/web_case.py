@@ -124,9 +124,10 @@ class WebPage:
         return self.wait_state(until, timeout)
 
     def wait_state(self, states, timeout=30):
+        """Waits for ktsuite.state; a running program's stored files all read."""
         cond = " || ".join("ktsuite.state === %s" % json.dumps(s) for s in states)
-        self.page.wait_for("typeof ktsuite === 'object' && (%s)" % cond, timeout=timeout,
-                           what="ktsuite.state in %s" % (states,))
+        self.page.wait_for("typeof ktsuite === 'object' && (%s) && (ktsuite.state !== 'running' || ktsuite.filesRead)"
+                           % cond, timeout=timeout, what="ktsuite.state in %s" % (states,))
         return self.state()
 
     def state(self):

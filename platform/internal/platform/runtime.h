@@ -1,6 +1,7 @@
 // Wiring between the platform's own files: what start-up sets and what the
 // end of the program closes. Not for the programs.
 #pragma once
+#include <string>
 
 namespace kt {
 
@@ -16,6 +17,10 @@ void finishPlatform();
 // A new start has no document yet (setDocumentState), also in a process that
 // starts the platform again.
 void forgetDocument();
+// Runs the program's keep-work action (setKeepWorkAction) for path, with the
+// graphics' viewport as it found it; false when there is no action or no
+// unsaved work.
+bool keepWork(const std::string& path);
 
 // Replaces terminate's last step, std::exit: the browser backend tells the
 // page first, the tests' key drive throws. A hook must not return.

@@ -66,7 +66,6 @@ export function connect(settings, ended) {
 export const program = {
   heap: () => module && module.HEAPU8,
   fs: () => module.FS,
-  idbfs: () => module.IDBFS,
   env: () => module.ENV,
   // Emscripten's script keeps its run dependencies as globals of its own.
   holdStart: (id) => addRunDependency(id),

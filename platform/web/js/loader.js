@@ -121,7 +121,10 @@ export function runProgram(app, params) {
     printErr: (text) => console.warn(text),
     preRun: [() => {
       if (params.has('seed')) program.env().KT_SEED = params.get('seed');
-      mountFiles(early.demo, melody, mounted, refreshPanel);
+      mountFiles(early.demo, melody, args, {mounted, started() {}, allRead() {
+        status.filesRead = true;
+        refreshPanel();
+      }});
       if (PROGRAMS[app].player) holdForSound();
     }],
     onRuntimeInitialized() { status.state = 'running'; },

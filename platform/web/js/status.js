@@ -4,6 +4,7 @@ export const status = {
   state: 'loading',  // 'landing' on the landing page, then 'running', 'ended'
   exitStatus: null,
   message: '',  // the page's last notice to the user (a refused link, no sound, ...)
+  filesRead: false,  // every stored file is in the programs' folder (read after the first frame)
 };
 
 export function notice(text) {
