@@ -154,6 +154,7 @@ class PageSession:
         self.events = []
         self.exceptions = []
         self.console = []
+        self.bindings = []  # (name, payload) of each call the page made to a binding (Runtime.addBinding)
 
     def call(self, method, timeout=30, **params):
         self.next_id += 1
@@ -187,6 +188,8 @@ class PageSession:
         if msg["method"] == "Runtime.exceptionThrown":
             d = msg["params"]["exceptionDetails"]
             self.exceptions.append(d.get("exception", {}).get("description") or d.get("text"))
+        elif msg["method"] == "Runtime.bindingCalled":
+            self.bindings.append((msg["params"]["name"], msg["params"]["payload"]))
         elif msg["method"] == "Runtime.consoleAPICalled":
             self.console.append(" ".join(str(a.get("value", a.get("description", "")))
                                          for a in msg["params"]["args"]))

@@ -83,6 +83,21 @@ PROFILES = {
 }
 
 
+POLICY_BINDING = "ktPolicyViolation"
+
+
+def watch_policy(page):
+    """Has every document of the page report what its Content-Security-Policy refused."""
+    page.call("Runtime.addBinding", name=POLICY_BINDING)
+    page.add_script_on_new_document(
+        "document.addEventListener('securitypolicyviolation', e => %s([e.violatedDirective, e.blockedURI,"
+        " e.sourceFile + ':' + e.lineNumber].join(' ')));" % POLICY_BINDING)
+
+
+def policy_violations(page):
+    return [payload for name, payload in page.bindings if name == POLICY_BINDING]
+
+
 class WebPage:
     """A fresh browser on a fresh server of the built site, and its one page."""
 
@@ -96,14 +111,21 @@ class WebPage:
             self.server.close()
             raise
         self.page = self.browser.page()
+        watch_policy(self.page)
         self.uploads = None  # the folder of the files handed to the page's upload, made at the first
 
     def close(self):
+        """Ends the browser and the server; fails when a page broke the site's
+        Content-Security-Policy, which every page test so runs under."""
+        self.page.pump(0.05)
+        broken = policy_violations(self.page)
         self.page.close()
         self.browser.close()
         self.server.close()
         if self.uploads:
             shutil.rmtree(self.uploads, ignore_errors=True)
+        if broken:
+            raise AssertionError("the page broke its Content-Security-Policy: %s" % broken)
 
     def upload(self, files):
         """Hands the page's upload control the files ({name: bytes}), as a user choosing them."""

@@ -14,7 +14,7 @@ export const FOLDER = DIR;
 // Where the programs keep what they would otherwise lose (KT_RECOVERY_DIR);
 // ktsuite.files() lists its files as RECOVERED + '/' + name.
 export const RECOVERED = 'recovered';
-const RECOVERED_DIR = '/kt/' + RECOVERED;
+export const RECOVERED_DIR = '/kt/' + RECOVERED;
 const SEEDED = '/kt/demo-seeded';     // the demo melody was put there once
 const DEMO = 'KTDEMO.SND';            // the demo melody, in the site and among the files
 

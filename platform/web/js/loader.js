@@ -12,6 +12,7 @@ import {refreshPanel, setUpPanel} from './panel.js';
 import {holdForSound, watchPlayer} from './player_view.js';
 import {markPrintStart} from './printout.js';
 import {PROGRAMS} from './programs.js';
+import {sayWhatWasKept, whatWasKept} from './recovered.js';
 import {afterFirstFrame, setUpCanvas} from './screen.js';
 import {openAudio, setUpAudio} from './sound.js';
 import {notice, status} from './status.js';
@@ -45,7 +46,9 @@ function programEnded(app, exitStatus) {
   documentClosed();
   status.exitStatus = exitStatus;
   status.state = 'ended';
-  $('ended-text').textContent = app + ' ha terminado (estado de salida ' + exitStatus + ').';
+  // An ordinary end says where the unsaved work went, if there was any; another, its status.
+  $('ended-text').textContent = app + ' ha terminado' + (exitStatus ? ' (estado de salida ' + exitStatus + ')' : '') +
+    '. ' + whatWasKept();
   $('ended').hidden = false;
   refreshPanel();
   registerWorker();
@@ -65,6 +68,7 @@ export function runProgram(app, params) {
   setUpTouchKeys(app, {help: toggleHelp});
   setUpHelp(app);
   setUpPanel();
+  sayWhatWasKept();
   setUpTools(app);
   let restartUrl = null;  // where "start again" goes, when not to this very URL
   $('restart').addEventListener('click', () => {
@@ -77,6 +81,15 @@ export function runProgram(app, params) {
     return;
   }
   const args = (params.get('args') || '').split(' ').filter((a) => a !== '');
+  // The programs' files are the stored folder's: a name with a folder in it
+  // (../../tmp/x.png) would be written where nothing keeps or lists it.
+  const foldered = args.find((a) => a.includes('/'));
+  if (foldered !== undefined) {
+    notice('«' + foldered + '»: los programas de la página sólo abren ficheros de su carpeta, por su nombre, ' +
+      'sin «/». No se ha abierto nada.');
+    registerWorker();
+    return;
+  }
   const melody = melodyInLink(args);
   if (melody && melody.error) {
     notice(melody.error + ' No se ha guardado nada.');

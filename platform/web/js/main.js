@@ -11,7 +11,9 @@ import {notice, status} from './status.js';
 
 const params = new URLSearchParams(location.search);
 const app = params.get('app');
-const runnable = app && app in PROGRAMS && typeof WebAssembly === 'object';
+// Only the table's own entries: ?app=constructor or __proto__ names no program.
+const known = app !== null && Object.prototype.hasOwnProperty.call(PROGRAMS, app);
+const runnable = known && typeof WebAssembly === 'object';
 
 status.state = app ? 'loading' : 'landing';
 keepSoundLogs(params.get('soundlog') === '1');
@@ -26,7 +28,7 @@ function start() {
     showLanding();
     return;
   }
-  if (!(app in PROGRAMS)) {
+  if (!known) {
     status.state = 'landing';
     showLanding();
     notice('No hay ningún programa llamado «' + app + '».');

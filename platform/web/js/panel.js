@@ -50,14 +50,14 @@ function showFile(name) {
     : PICTURE_FILE.test(name) ? [$('pictures'), pictureRow(name)] : [null, null];
   if (!li) return;
   li.dataset.name = name;
-  let next = null;
-  for (const other of list.children) {
-    if (other.dataset.name > name) {
-      next = other;
-      break;
-    }
+  let lo = 0;
+  let hi = list.children.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (list.children[mid].dataset.name > name) hi = mid;
+    else lo = mid + 1;
   }
-  list.insertBefore(li, next);
+  list.insertBefore(li, list.children[lo] || null);
   rows.set(name, li);
 }
 
@@ -167,6 +167,11 @@ function takeUploads(fileList) {
   const tell = (text) => { told.push(text); notice(told.join(' ')); };
   converterSaid([]);
   for (const f of fileList) {
+    // The folder's listing leaves out dot files (the programs' temporary files among them).
+    if (f.name.startsWith('.')) {
+      tell(f.name + ': no se guarda, un nombre que empieza por un punto quedaría oculto.');
+      continue;
+    }
     if (CONVERTIBLE.test(f.name)) {
       takeConversion(f, tell);
       continue;

@@ -48,8 +48,9 @@ const done = (t) => new Promise((resolve, reject) => {
   t.onabort = () => reject(t.error || new Error('IndexedDB abandoned the transaction'));
 });
 
-// listener({paths, setAside}) after each store and each change another tab
-// stored; setAside: [name, name it went to instead] for saves over another tab's.
+// listener({paths, setAside, failed}) after each store and each change another
+// tab stored; setAside: [name, name it went to instead] for saves over another
+// tab's; failed: why the store failed, if it did.
 export const onStored = (listener) => listeners.push(listener);
 const tell = (news) => listeners.forEach((l) => l(news));
 
@@ -259,6 +260,7 @@ export function store() {
     return back.length ? takeNews(back) : undefined;
   }, (e) => {
     paths.forEach((p) => { if (!changed.has(p)) changed.add(p); });
+    tell({paths, setAside, failed: e});
     throw e;
   }).then(() => tell({paths, setAside}));
 }
