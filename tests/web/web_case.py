@@ -79,8 +79,11 @@ def query(app=None, args=None, seed=None, soundlog=False, fragment=None):
 PROFILES = {
     "portrait": (390, 844, True),
     "landscape": (844, 390, True),
+    "small": (360, 640, True),
+    "tablet": (820, 1180, True),
     "desktop": (1280, 800, False),
 }
+TOUCH_PROFILES = ("portrait", "landscape", "small", "tablet")
 
 
 POLICY_BINDING = "ktPolicyViolation"
@@ -113,13 +116,36 @@ class WebPage:
         self.page = self.browser.page()
         watch_policy(self.page)
         self.uploads = None  # the folder of the files handed to the page's upload, made at the first
+        self.tabs = []  # the other tabs opened, closed with this one
+
+    def another_tab(self):
+        """A second tab of the same browser on the same server: the same stored
+        files. Closing it closes only its session."""
+        tab = WebPage.__new__(WebPage)
+        tab.server, tab.browser, tab.uploads, tab.owner, tab.tabs = self.server, self.browser, None, self, []
+        tab.page = self.browser.new_page()
+        watch_policy(tab.page)
+        self.tabs.append(tab)
+        return tab
 
     def close(self):
         """Ends the browser and the server; fails when a page broke the site's
         Content-Security-Policy, which every page test so runs under."""
-        self.page.pump(0.05)
+        if self.page is None:
+            return  # closed already
+        for tab in self.tabs:
+            tab.close()
+        try:
+            self.page.pump(0.05)
+        except Exception:
+            pass  # a page that was crashed or closed on purpose
         broken = policy_violations(self.page)
         self.page.close()
+        self.page = None
+        if getattr(self, "owner", None):
+            if broken:
+                raise AssertionError("the page broke its Content-Security-Policy: %s" % broken)
+            return
         self.browser.close()
         self.server.close()
         if self.uploads:

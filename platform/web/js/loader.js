@@ -5,6 +5,7 @@ import {connect, program} from './bridge.js';
 import {$} from './dom.js';
 import {fetchDemo, mountFiles} from './files.js';
 import {setUpHelp, toggleHelp} from './help.js';
+import {UNSAVED, keepFor, offerKeptWork} from './kept_work.js';
 import {melodyInLink} from './link.js';
 import {fail} from './messages.js';
 import {registerWorker} from './offline.js';
@@ -12,14 +13,15 @@ import {refreshPanel, setUpPanel} from './panel.js';
 import {holdForSound, watchPlayer} from './player_view.js';
 import {markPrintStart} from './printout.js';
 import {PROGRAMS} from './programs.js';
-import {sayWhatWasKept, whatWasKept} from './recovered.js';
+import {keepingFailed, sayWhatWasKept, whatWasKept} from './recovered.js';
 import {afterFirstFrame, setUpCanvas} from './screen.js';
 import {openAudio, setUpAudio} from './sound.js';
 import {notice, status} from './status.js';
-import {checkStorageLasts} from './storage.js';
+import {askToKeepAtFirstSave, checkStorageLasts} from './storage.js';
 import {setUpTools} from './tools.js';
 import {setUpTouchKeys} from './touch_keys.js';
 import {setUpTyping} from './typing.js';
+import {storedUnder} from './store.js';
 import {documentClosed} from './unsaved.js';
 import {compileFrom, instantiateWith} from './wasm.js';
 
@@ -43,7 +45,7 @@ export function loadEarly(app) {
 }
 
 function programEnded(app, exitStatus) {
-  documentClosed();
+  documentClosed(keepingFailed());
   status.exitStatus = exitStatus;
   status.state = 'ended';
   // An ordinary end says where the unsaved work went, if there was any; another, its status.
@@ -70,6 +72,7 @@ export function runProgram(app, params) {
   setUpPanel();
   sayWhatWasKept();
   setUpTools(app);
+  keepFor(app);
   let restartUrl = null;  // where "start again" goes, when not to this very URL
   $('restart').addEventListener('click', () => {
     if (restartUrl) location.href = restartUrl;
@@ -117,6 +120,7 @@ export function runProgram(app, params) {
     }
     markPrintStart();
     checkStorageLasts();
+    storedUnder(UNSAVED).then((entries) => offerKeptWork(app, entries));
     if (PROGRAMS[app].player) watchPlayer(args);
   };
   const cantLoad = 'No se puede cargar ' + app + ': compruebe la conexión y vuelva a cargar la página.';
@@ -134,7 +138,7 @@ export function runProgram(app, params) {
     printErr: (text) => console.warn(text),
     preRun: [() => {
       if (params.has('seed')) program.env().KT_SEED = params.get('seed');
-      mountFiles(early.demo, melody, args, {mounted, started() {}, allRead() {
+      mountFiles(early.demo, melody, args, {mounted, started: askToKeepAtFirstSave, allRead() {
         status.filesRead = true;
         refreshPanel();
       }});

@@ -2,12 +2,15 @@
 // URL names (?app=NAME&args=...) on the canvas, with its files, sound and
 // printout; and window.ktsuite for the tests.
 import {publish} from './automation.js';
+import {UNSAVED, offerKeptWork} from './kept_work.js';
 import {showLanding} from './landing.js';
 import {loadEarly, runProgram} from './loader.js';
 import {registerWorker} from './offline.js';
 import {PROGRAMS} from './programs.js';
 import {keepSoundLogs} from './sound.js';
 import {notice, status} from './status.js';
+import {indexedDBThere} from './storage.js';
+import {openStore, storedUnder} from './store.js';
 
 const params = new URLSearchParams(location.search);
 const app = params.get('app');
@@ -26,6 +29,7 @@ function start() {
   if (!runnable) registerWorker();
   if (!app) {
     showLanding();
+    offerOnLanding();
     return;
   }
   if (!known) {
@@ -35,6 +39,13 @@ function start() {
     return;
   }
   runProgram(app, params);
+}
+
+// The landing page offers back the unsaved work of any program's tab that is gone.
+function offerOnLanding() {
+  if (!indexedDBThere()) return;
+  openStore().then(() => storedUnder(UNSAVED)).then((entries) => offerKeptWork(null, entries))
+    .catch((e) => console.warn('ktsuite: no se pudo leer el trabajo sin grabar:', e));
 }
 
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);

@@ -14,6 +14,7 @@ import {onStored} from './store.js';
 
 let shown = '';
 let said = '';  // what the page last said of Recuperadas, for the end of the program
+let failedToKeep = false;
 
 // The notice line says where unsaved work went when a program kept it (its
 // end, tunedit's o), and says so when it could not be kept.
@@ -22,9 +23,11 @@ export function sayWhatWasKept() {
     const here = paths.filter((p) => p.startsWith(RECOVERED_DIR + '/')).map((p) => p.slice(RECOVERED_DIR.length + 1));
     if (failed && here.length) {
       said = 'No se pudieron guardar los cambios en Recuperadas: ' + storageReason(failed) + '.';
+      failedToKeep = true;
       fail(said, failed);
     } else if (!failed && here.some((name) => recoveredFiles().includes(name))) {
       said = 'Cambios guardados en Recuperadas.';
+      failedToKeep = false;
       notice(said);
     }
   });
@@ -32,6 +35,7 @@ export function sayWhatWasKept() {
 
 // What became of the unsaved work when the program ended ('' when it had none).
 export const whatWasKept = () => said;
+export const keepingFailed = () => failedToKeep;
 
 function open(name) {
   const bytes = readFile(RECOVERED + '/' + name);

@@ -7,9 +7,17 @@ export const status = {
   filesRead: false,  // every stored file is in the programs' folder (read after the first frame)
 };
 
-export function notice(text) {
+// actions: [label, what it does] for the notice's buttons; any next notice replaces them.
+export function notice(text, actions = []) {
   status.message = text;
   const el = document.getElementById('notice');
   el.textContent = text;
+  for (const [label, action] of actions) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.addEventListener('click', action);
+    el.append(' ', b);
+  }
   el.hidden = !text;
 }

@@ -10,6 +10,9 @@ const DB_STORE = 'FILE_DATA';
 const DB_VERSION = 21;
 const ROOT = '/kt/';
 const FOLDER = '/kt/files/';  // the programs' own files: a save there is checked against other tabs'
+const APART = '/kt/unsaved/';  // the page's own entries, outside the programs' copy
+const FILE_MODE = 0o100644;
+const FOLDER_MODE = 0o40755;
 const O_WRONLY = 1, O_CREAT = 64, O_TRUNC = 512;
 
 let FS = null;
@@ -100,6 +103,7 @@ function watch() {
 
 // One entry into this tab's copy (null: gone from the store).
 function take(path, entry) {
+  if (path.startsWith(APART)) return;
   if (!entry) {
     stamps.delete(path);
     if (changed.has(path)) return;
@@ -265,18 +269,35 @@ export function store() {
   }).then(() => tell({paths, setAside}));
 }
 
-// Without a program's files (the landing page): the stored entries whose
-// paths begin with prefix, as [path, entry].
-export function storedUnder(prefix) {
+// Without the programs' copy (the page's own entries, the landing page): the
+// stored entries whose paths begin with prefix, as [path, entry]; their paths alone.
+function under(prefix, what) {
+  if (!db) return Promise.resolve([]);
   const t = db.transaction(DB_STORE);
-  const range = IDBKeyRange.bound(prefix, prefix + '\uffff');
-  const s = t.objectStore(DB_STORE);
-  return Promise.all([request(s.getAllKeys(range)), request(s.getAll(range))])
-    .then(([k, e]) => k.map((key, i) => [String(key), e[i]]));
+  return request(t.objectStore(DB_STORE)[what](IDBKeyRange.bound(prefix, prefix + '\uffff')));
 }
 
-// Without a program's files: removes one stored entry, and tells the other tabs.
+export const storedUnder = (prefix) => Promise.all([under(prefix, 'getAllKeys'), under(prefix, 'getAll')])
+  .then(([k, e]) => k.map((key, i) => [String(key), e[i]]));
+export const keysUnder = (prefix) => under(prefix, 'getAllKeys').then((k) => k.map(String));
+
+// Without the programs' copy: stores bytes at path, with its folder, in place
+// of the entry replaced (if any); removes one. Both tell the other tabs.
+export function putStored(path, bytes, replaced) {
+  if (!db) return Promise.resolve();
+  const t = db.transaction(DB_STORE, 'readwrite');
+  const s = t.objectStore(DB_STORE);
+  const now = new Date();
+  const folder = path.slice(0, path.lastIndexOf('/'));
+  s.put({timestamp: now, mode: FOLDER_MODE}, folder);
+  s.put({timestamp: now, mode: FILE_MODE, contents: bytes}, path);
+  if (replaced) s.delete(replaced);
+  if (t.commit) t.commit();  // at once: the tab may be ending
+  return done(t).then(() => { if (channel) channel.postMessage(replaced ? [folder, path, replaced] : [folder, path]); });
+}
+
 export function removeStored(path) {
+  if (!db) return Promise.resolve();
   const t = db.transaction(DB_STORE, 'readwrite');
   t.objectStore(DB_STORE).delete(path);
   return done(t).then(() => { if (channel) channel.postMessage([path]); });
