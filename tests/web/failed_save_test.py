@@ -123,6 +123,28 @@ class FailedSave(unittest.TestCase):
         self.assertEqual(self.web.open(url), "running")
         self.assertEqual(self.web.read_file(DEMO), saved_file, "the saved melody is gone after a reload")
 
+    def test_a_recovery_the_full_storage_refuses_is_said(self):
+        # As a browser whose storage is full: every file IndexedDB is handed is refused.
+        full = ("IDBObjectStore.prototype.put = () => { throw new DOMException("
+                "'the quota is exceeded', 'QuotaExceededError'); }; true")
+        for profile, leave in (("portrait", ["Esc"]), ("desktop", ["o"])):
+            with self.subTest(profile=profile, leave=leave):
+                self.web.emulate(profile)
+                self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
+                self.assertTrue(self.web.page.evaluate(full))
+                if profile == "desktop":
+                    self.web.type(EDITS + leave)
+                else:
+                    self.web.tap_keys(EDITS + leave)
+                said = "No se pudieron guardar los cambios en Recuperadas: el almacenamiento del navegador está lleno."
+                self.web.page.wait_for("ktsuite.message === %r" % said, what="the failed recovery said")
+                if leave == ["Esc"]:
+                    self.assertEqual(self.web.wait_state(["ended"]), "ended")
+                    self.assertEqual(self.web.page.evaluate("document.getElementById('ended-text').textContent"),
+                                     "tunedit ha terminado. " + said)
+                self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
+                self.assertEqual([f for f in self.web.files() if f.startswith("recovered/")], [])
+
 
 if __name__ == "__main__":
     web_case.main()

@@ -133,23 +133,24 @@ class WebPage:
         Content-Security-Policy, which every page test so runs under."""
         if self.page is None:
             return  # closed already
+        broken = []
         for tab in self.tabs:
-            tab.close()
+            try:
+                tab.close()
+            except AssertionError as e:
+                broken.append(str(e))
         try:
             self.page.pump(0.05)
         except Exception:
             pass  # a page that was crashed or closed on purpose
-        broken = policy_violations(self.page)
+        broken += policy_violations(self.page)
         self.page.close()
         self.page = None
-        if getattr(self, "owner", None):
-            if broken:
-                raise AssertionError("the page broke its Content-Security-Policy: %s" % broken)
-            return
-        self.browser.close()
-        self.server.close()
         if self.uploads:
             shutil.rmtree(self.uploads, ignore_errors=True)
+        if not getattr(self, "owner", None):
+            self.browser.close()
+            self.server.close()
         if broken:
             raise AssertionError("the page broke its Content-Security-Policy: %s" % broken)
 

@@ -61,6 +61,8 @@ function showFile(name) {
   rows.set(name, li);
 }
 
+const base = (path) => path.slice(path.lastIndexOf('/') + 1);
+
 // Only the rows of what was stored (here, or by another tab) are made again.
 function showStored({paths}) {
   if (!filesReady()) return;
@@ -211,6 +213,13 @@ export function setUpPanel() {
   });
   setUpPrintout();
   onStored(showStored);
+  // A save over what another tab stored since went beside it.
+  onStored(({setAside}) => {
+    if (setAside.length) {
+      notice(setAside.map(([from, to]) => base(from) + ' cambió en otra pestaña: lo de esta se ha grabado en ' +
+        base(to) + '.').join(' '));
+    }
+  });
   // What a program wrote without a flush (the printer's lines) is stored and shown within a second.
   setInterval(() => {
     if (!filesReady()) return;

@@ -209,16 +209,25 @@ const there = (path) => FS.analyzePath(path).exists || stamps.has(path);
 // A file of the programs' that another tab stored since the program here
 // opened it (or that another tab made meanwhile): the program's goes to the
 // next free name, and the other's stays and comes back into this copy.
+// The program's later saves under that name go to the same place while it
+// is still as this tab left it.
+const asideTo = new Map();
+
 function setAsideOverwrites() {
   const moved = [];
   for (const path of [...changed]) {
     if (!path.startsWith(FOLDER) || !stamps.has(path) || basis.get(path) === stamps.get(path)) continue;
     if (!FS.analyzePath(path).exists || FS.isDir(FS.stat(path).mode)) continue;
-    let n = 1;
-    while (there(beside(path, n))) ++n;
-    FS.rename(path, beside(path, n));
+    let to = asideTo.get(path);
+    if (!to || !stamps.has(to) || basis.get(to) !== stamps.get(to)) {
+      let n = 1;
+      while (there(beside(path, n))) ++n;
+      to = beside(path, n);
+    }
+    FS.rename(path, to);
     changed.delete(path);
-    moved.push([path, beside(path, n)]);
+    asideTo.set(path, to);
+    moved.push([path, to]);
   }
   return moved;
 }
@@ -242,6 +251,11 @@ export function store() {
   changed.clear();
   if (!paths.length) return Promise.resolve();
   const entries = paths.map(entryOf);
+  const failed = (e) => {
+    paths.forEach((p) => changed.add(p));
+    tell({paths, setAside, failed: e});
+    throw e;
+  };
   let t;
   try {
     t = db.transaction(DB_STORE, 'readwrite');
@@ -250,8 +264,7 @@ export function store() {
     if (t.commit) t.commit();  // at once: the tab may be ending
   } catch (e) {
     try { t.abort(); } catch (e2) { /* abandoned already */ }
-    paths.forEach((p) => changed.add(p));
-    return Promise.reject(e);
+    return Promise.reject(e).catch(failed);
   }
   return done(t).then(() => {
     paths.forEach((p, i) => {
@@ -262,11 +275,7 @@ export function store() {
     if (channel) channel.postMessage(paths);
     const back = setAside.map(([from]) => from);
     return back.length ? takeNews(back) : undefined;
-  }, (e) => {
-    paths.forEach((p) => { if (!changed.has(p)) changed.add(p); });
-    tell({paths, setAside, failed: e});
-    throw e;
-  }).then(() => tell({paths, setAside}));
+  }, failed).then(() => tell({paths, setAside}));
 }
 
 // Without the programs' copy (the page's own entries, the landing page): the
