@@ -22,7 +22,7 @@ def site_files(site):
 def cache_name(site):
     """The cache of the site's version, as its worker names it."""
     with open(os.path.join(site, "sw.js")) as f:
-        return "ktsuite-" + re.search(r"const VERSION = '([0-9a-f]+)'", f.read()).group(1)
+        return "ktsuite-" + re.search(r"VERSION\s*=\s*[\"']([0-9a-f]+)", f.read()).group(1)
 
 
 class Site(unittest.TestCase):

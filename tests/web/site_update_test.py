@@ -37,7 +37,7 @@ def rebuild(site, changed):
                     "-DTEMPLATE=" + os.path.join(web_case.SOURCE_DIR, "platform", "web", "sw.js.in"),
                     "-P", os.path.join(web_case.SOURCE_DIR, "platform", "web", "write_worker.cmake")], check=True)
     with open(os.path.join(site, "sw.js")) as f:
-        return "ktsuite-" + re.search(r"const VERSION = '([0-9a-f]+)'", f.read()).group(1)
+        return "ktsuite-" + re.search(r"VERSION\s*=\s*[\"']([0-9a-f]+)", f.read()).group(1)
 
 
 class SiteUpdate(unittest.TestCase):

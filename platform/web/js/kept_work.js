@@ -9,7 +9,7 @@ import {MELODY_FILE} from './files.js';
 import {fail, storageReason} from './messages.js';
 import {PICTURE_FILE, pictureLink} from './pictures.js';
 import {notice} from './status.js';
-import {keysUnder, putStored, removeStored} from './store.js';
+import {beside, keysUnder, putStored, removeStored} from './store.js';
 
 export const UNSAVED = '/kt/unsaved/';
 const TAB = Date.now().toString(36) + Math.random().toString(36).slice(2, 8);
@@ -59,15 +59,10 @@ function parts(path) {
 
 // The first free name for a copy among the stored files, and the link that opens it.
 function copyName(program, name, taken) {
-  const melody = program === 'tunedit' && MELODY_FILE.exec(name);
-  for (let n = 0; ; ++n) {
-    const suffix = n ? String(n) : '';
-    const copy = melody ? name.replace(/(\.[^.]*)$/, suffix + '$1')
-      : n ? name.replace(/(\.png)?$/i, (ending) => '-' + n + (ending || '.png')) : name;
-    if (taken.has(copy)) continue;
-    if (melody) return [copy, '?app=tunedit&args=' + encodeURIComponent(MELODY_FILE.exec(copy)[1])];
-    return [copy, pictureLink(copy)];
-  }
+  let copy = name;
+  for (let n = 1; taken.has(copy); ++n) copy = beside(name, n);
+  const melody = program === 'tunedit' && MELODY_FILE.exec(copy);
+  return [copy, melody ? '?app=tunedit&args=' + encodeURIComponent(melody[1]) : pictureLink(copy)];
 }
 
 function open(path, bytes) {

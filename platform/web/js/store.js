@@ -197,11 +197,12 @@ function takeNews(paths) {
   }, (e) => console.warn('ktsuite: no se pudo leer lo que guardó otra pestaña:', e));
 }
 
-// name with n before its ending: KTSONG.SND, KTSONG1.SND; dibujo.png, dibujo-1.png.
-function beside(path, n) {
-  const melody = /^(.*\/KT[^/]*)(\.SND)$/i.exec(path);
-  if (melody) return melody[1] + n + melody[2];
-  return path.replace(/(\.[^./]*)?$/, (ending) => '-' + n + ending);
+// The name with n before its ending: KTSONG.SND, KTSONG1.SND; dibujo.png, dibujo-1.png.
+export function beside(path, n) {
+  const at = path.lastIndexOf('/') + 1;
+  const name = path.slice(at);
+  const melody = /^(KT.*)(\.SND)$/i.exec(name);
+  return path.slice(0, at) + (melody ? melody[1] + n + melody[2] : name.replace(/(\.[^.]*)?$/, (e) => '-' + n + e));
 }
 
 const there = (path) => FS.analyzePath(path).exists || stamps.has(path);
