@@ -175,8 +175,9 @@ class WebPage:
     def wait_state(self, states, timeout=30):
         """Waits for ktsuite.state; a running program's stored files all read."""
         cond = " || ".join("ktsuite.state === %s" % json.dumps(s) for s in states)
-        self.page.wait_for("typeof ktsuite === 'object' && (%s) && (ktsuite.state !== 'running' || ktsuite.filesRead)"
-                           % cond, timeout=timeout, what="ktsuite.state in %s" % (states,))
+        # (A site from before filesRead has none: its files are all read before the program runs.)
+        self.page.wait_for("typeof ktsuite === 'object' && (%s) && (ktsuite.state !== 'running' || ktsuite.filesRead"
+                           " !== false)" % cond, timeout=timeout, what="ktsuite.state in %s" % (states,))
         return self.state()
 
     def state(self):

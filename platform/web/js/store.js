@@ -1,7 +1,8 @@
 // The stored files: the folder /kt kept in the browser's IndexedDB, one
 // entry a file or folder (as emscripten's IDBFS kept them, so that what
-// earlier versions of the page stored stays). It is read whole before the
-// program starts; from then on a store writes only what was written,
+// earlier versions of the page stored stays), and the programs' copy of it
+// in memory. What the program's first frame needs is read before it starts,
+// the rest after; from then on a store writes only what was written,
 // renamed or removed since the last one, so that it costs the same whatever
 // else is stored, and leaves alone what another tab stored. Tabs tell each
 // other what they stored, and each takes it into its own copy.
