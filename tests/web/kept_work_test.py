@@ -6,8 +6,6 @@ through Salir or Nueva (whose edits go to Recuperadas, as the notice line
 and the end box say) leaves nothing to offer. The first save asks the
 browser to keep the storage, and a refusal is said in the files panel."""
 import json
-import os
-import tempfile
 import unittest
 
 import native
@@ -54,15 +52,6 @@ PERSIST = """(() => {
   navigator.storage.persisted = () => Promise.resolve(false);
   navigator.storage.persist = () => { window.__ktPersistAsked++; return Promise.resolve(%s); };
 })();"""
-
-
-def decoded(data):
-    with tempfile.NamedTemporaryFile(suffix=".png", delete=False) as f:
-        f.write(data)
-    try:
-        return native.read_indexed_png(f.name)
-    finally:
-        os.unlink(f.name)
 
 
 def native_saved(program, edits):
@@ -175,7 +164,7 @@ class KeptWork(unittest.TestCase):
                     self.assertEqual(again.read_file("KTDEMO1.SND"), want)
                     self.assertEqual(again.read_file(DEMO), web_case.demo_bytes(), "the stored melody changed")
                 else:
-                    self.assertEqual(decoded(bytes(again.read_file(name))), decoded(want))
+                    self.assertEqual(native.indexed_png(again.read_file(name)), native.indexed_png(want))
                 self.assertEqual(again.page.evaluate(KEPT), [], "the kept work is still there")
 
     def test_saved_or_taken_back_work_leaves_nothing_to_offer(self):
