@@ -114,7 +114,7 @@ class KeptWork(unittest.TestCase):
         return self.web
 
     def answer(self, tab, profile, label):
-        selector = "#notice button:nth-of-type(%d)" % (1 if label == "Abrir" else 2)
+        selector = "#notice-actions button:nth-of-type(%d)" % (1 if label == "Abrir" else 2)
         self.assertEqual(tab.page.evaluate("document.querySelector(%s).textContent" % json.dumps(selector)), label)
         if profile in web_case.TOUCH_PROFILES:
             tab.touch(selector)

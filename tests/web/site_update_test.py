@@ -78,7 +78,7 @@ class SiteUpdate(unittest.TestCase):
                 said = a.page.wait_for("ktsuite.message.startsWith('Hay una versión nueva') && ktsuite.message",
                                        timeout=30, what="the new version's notice")
                 self.assertEqual(said, "Hay una versión nueva:")
-                self.assertEqual(a.page.evaluate("document.querySelector('#notice button').textContent"), "recargar")
+                self.assertEqual(a.page.evaluate("document.querySelector('#notice-actions button').textContent"), "recargar")
                 self.assertEqual(sorted(a.page.evaluate(CACHES)), sorted(old + [new]), "not fetched whole")
                 a.page.pump(1.0)
                 self.assertTrue(a.page.evaluate("window.__ktBefore === true"), "reloaded unasked")
@@ -92,9 +92,9 @@ class SiteUpdate(unittest.TestCase):
 
                 # Asked, the page reloads into the new version, whole.
                 if profile in web_case.TOUCH_PROFILES:
-                    a.touch("#notice button")
+                    a.touch("#notice-actions button")
                 else:
-                    a.page.evaluate("document.querySelector('#notice button').click()")
+                    a.page.evaluate("document.querySelector('#notice-actions button').click()")
                 a.page.wait_for("typeof ktsuite === 'object' && ktsuite.state === 'running' && !window.__ktBefore",
                                 timeout=30, what="the reloaded page")
                 self.assertGreater(a.page.evaluate(CONVERT), 0)

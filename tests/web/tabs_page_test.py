@@ -100,7 +100,7 @@ class TabsPage(unittest.TestCase):
                     self.press(a, profile, EDITS_A)
                     self.assertEqual(stored(a), {DEMO: native_save("DEMO", EDITS_A, {DEMO: demo}),
                                                  "KTSONGB.SND": songb, "FROMB.png": PICTURE})
-                    self.assertEqual(a.page.evaluate("ktsuite.message"), "")
+                    self.assertNotIn("otra pestaña", a.page.evaluate("ktsuite.message"))
                 else:
                     b = self.tab(profile, "DEMO")
                     self.press(a, profile, EDITS_A)

@@ -35,8 +35,11 @@ const plainName = (n) => typeof n === 'string' && n !== '' && n !== '.' && n !==
 // Stores what changed among the files; resolves once it is in IndexedDB.
 export const persist = store;
 
+// Every stored file in the programs' folder, not only what the first frame needs.
+export const readAllFiles = readRest;
+
 function exists(path) {
-  try { FS.stat(path); return true; } catch (e) { return false; }
+  try { FS.stat(path); return true; } catch { return false; }
 }
 
 export const fileExists = (name) => exists(DIR + '/' + name);
@@ -67,7 +70,7 @@ function pathOf(name) {
 export function readFile(name) {
   const path = ready && pathOf(name);
   if (!path) return null;
-  try { return peek(() => FS.readFile(path)); } catch (e) { return null; }
+  try { return peek(() => FS.readFile(path)); } catch { return null; }
 }
 
 // Stores a file; resolves once it is in IndexedDB.

@@ -7,7 +7,7 @@
 // never offered to another.
 import {MELODY_FILE} from './files.js';
 import {fail, storageReason} from './messages.js';
-import {PICTURE_FILE, pictureLink} from './pictures.js';
+import {pictureLink} from './pictures.js';
 import {notice} from './status.js';
 import {beside, keysUnder, putStored, removeStored} from './store.js';
 

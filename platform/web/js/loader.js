@@ -3,9 +3,10 @@
 // the files mounted before main, and its end.
 import {connect, program} from './bridge.js';
 import {$} from './dom.js';
-import {fetchDemo, mountFiles} from './files.js';
+import {fetchDemo, mountFiles, readAllFiles} from './files.js';
 import {setUpHelp, toggleHelp} from './help.js';
 import {UNSAVED, keepFor, offerKeptWork} from './kept_work.js';
+import {launchedFiles, takeLaunched} from './launch.js';
 import {melodyInLink} from './link.js';
 import {fail} from './messages.js';
 import {registerWorker} from './offline.js';
@@ -24,6 +25,7 @@ import {setUpTyping} from './typing.js';
 import {storedUnder} from './store.js';
 import {documentClosed} from './unsaved.js';
 import {compileFrom, instantiateWith} from './wasm.js';
+import {hintLandscape, nextZoom, setUpZoom} from './zoom.js';
 
 const early = {};
 
@@ -67,7 +69,8 @@ export function runProgram(app, params) {
   document.title = app + ' — ktsuite';
   setUpCanvas();
   setUpTyping(app);
-  setUpTouchKeys(app, {help: toggleHelp});
+  setUpTouchKeys(app, {help: toggleHelp, zoom: nextZoom});
+  setUpZoom();
   setUpHelp(app);
   setUpPanel();
   sayWhatWasKept();
@@ -93,6 +96,7 @@ export function runProgram(app, params) {
     registerWorker();
     return;
   }
+  const launched = launchedFiles(params);  // files opened with the app or shared to it
   const melody = melodyInLink(args);
   if (melody && melody.error) {
     notice(melody.error + ' No se ha guardado nada.');
@@ -103,6 +107,7 @@ export function runProgram(app, params) {
     setUpAudio();
     afterFirstFrame(openAudio);
   }
+  hintLandscape();  // before the keys are first tapped: they move no more
   // An ExitStatus from a resumed stack is the program's own end, already told.
   const isExit = (e) => e && (e.name === 'ExitStatus' || e instanceof (window.ExitStatus || Error) && 'status' in e);
   window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
@@ -121,7 +126,16 @@ export function runProgram(app, params) {
     markPrintStart();
     checkStorageLasts();
     storedUnder(UNSAVED).then((entries) => offerKeptWork(app, entries));
-    if (PROGRAMS[app].player) watchPlayer(args);
+    if (launched) {
+      // What comes in is stored beside the files there are: all of them read first.
+      program.holdStart('kt-launch');
+      launched.then((files) => readAllFiles().then(() => takeLaunched(app, files, args))).finally(() => {
+        if (PROGRAMS[app].player) watchPlayer(args);
+        program.releaseStart('kt-launch');
+      });
+    } else if (PROGRAMS[app].player) {
+      watchPlayer(args);
+    }
   };
   const cantLoad = 'No se puede cargar ' + app + ': compruebe la conexión y vuelva a cargar la página.';
   const stopped = (text, why) => {

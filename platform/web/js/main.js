@@ -2,6 +2,7 @@
 // URL names (?app=NAME&args=...) on the canvas, with its files, sound and
 // printout; and window.ktsuite for the tests.
 import {publish} from './automation.js';
+import {offerInstall} from './install.js';
 import {UNSAVED, offerKeptWork} from './kept_work.js';
 import {showLanding} from './landing.js';
 import {loadEarly, runProgram} from './loader.js';
@@ -11,6 +12,7 @@ import {keepSoundLogs} from './sound.js';
 import {notice, status} from './status.js';
 import {indexedDBThere} from './storage.js';
 import {openStore, storedUnder} from './store.js';
+import {touchDevice} from './touch_keys.js';
 
 const params = new URLSearchParams(location.search);
 const app = params.get('app');
@@ -24,6 +26,9 @@ if (runnable) loadEarly(app);
 publish();
 
 function start() {
+  // Controls a finger can hit, landing page and programs alike.
+  document.documentElement.classList.toggle('touch', touchDevice());
+  offerInstall();
   // A link that differs only after the # does not load the page again by itself.
   window.addEventListener('hashchange', () => location.reload());
   if (!runnable) registerWorker();

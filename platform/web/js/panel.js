@@ -1,5 +1,6 @@
-// The files panel: the melodies in this browser, each to download, delete
-// or share as a link; paint's pictures, each to open, download or delete;
+// The files panel: the melodies in this browser, each to download, delete,
+// open or listen to by a link, or share; paint's pictures, each to open,
+// download, delete or share;
 // melodies and pictures brought in from the disk; and the printout.
 import {CONVERTIBLE, exportMelody, importMelody} from './conversions.js';
 import {$, download} from './dom.js';
@@ -11,6 +12,7 @@ import {button, deleteButton, fileLabel} from './panel_items.js';
 import {PICTURE_FILE, isPng, pictureLink, pictureName} from './pictures.js';
 import {printout, setUpPrintout, showPrintout} from './printout.js';
 import {showRecovered} from './recovered.js';
+import {shareButtons} from './share.js';
 import {MELODY_PREFIX, MELODY_SUFFIX, NOTE_SLOTS, PRINTOUT, RECORD_SIZE} from './shared.js';
 import {notice} from './status.js';
 import {onStored} from './store.js';
@@ -85,18 +87,28 @@ function melodyRow(name) {
   li.appendChild(button('Descargar', () => download(name, readFile(name), 'application/octet-stream')));
   for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi']]) li.appendChild(button(text, () => exportFile(name, format)));
   li.appendChild(deleteButton(name, name, () => {}));
-  // A link only for a melody the editor takes whole, under a name a link can carry;
-  // made when it is about to be followed or copied.
-  if (linkable(name, fileStat(name).size)) {
-    const link = document.createElement('a');
-    link.textContent = 'Enlace';
-    link.href = '#';
-    link.title = 'Un enlace que lleva esta melodía';
-    const make = () => { link.href = melodyLink(name, readFile(name)); };
-    for (const e of ['pointerdown', 'focus', 'mouseover', 'contextmenu']) link.addEventListener(e, make);
-    li.appendChild(link);
+  // A link only for a melody the editor takes whole, under a name a link can carry.
+  const links = linkable(name, fileStat(name).size);
+  if (links) {
+    li.appendChild(linkTo('Enlace', () => melodyLink(name, readFile(name)), 'Un enlace que lleva esta melodía a tunedit'));
+    li.appendChild(linkTo('Oír', () => melodyLink(name, readFile(name), 'tuneplay'), 'Un enlace para oír esta melodía'));
   }
+  li.append(...shareButtons(name, 'application/octet-stream',
+    links ? () => melodyLink(name, readFile(name), 'tuneplay') : null));
   return li;
+}
+
+// A link made by make() when it is about to be followed or copied: a melody's
+// carries its bytes, which a thousand rows need not make at once.
+function linkTo(text, make, title) {
+  const a = document.createElement('a');
+  a.textContent = text;
+  a.href = typeof make === 'string' ? make : '#';
+  a.title = title;
+  if (typeof make !== 'string') {
+    for (const e of ['pointerdown', 'focus', 'mouseover', 'contextmenu']) a.addEventListener(e, () => { a.href = make(); });
+  }
+  return a;
 }
 
 // A melody downloaded as a WAV or MIDI file, made by the converter; its
@@ -139,13 +151,10 @@ function storeUpload(name, bytes, tell) {
 function pictureRow(name) {
   const li = document.createElement('li');
   li.appendChild(fileLabel(name, Math.ceil(fileStat(name).size / 1024) + ' KB'));
-  const open = document.createElement('a');
-  open.textContent = 'Abrir';
-  open.href = pictureLink(name);
-  open.title = 'Abrir el dibujo en paint';
-  li.appendChild(open);
+  li.appendChild(linkTo('Abrir', pictureLink(name), 'Abrir el dibujo en paint'));
   li.appendChild(button('Descargar', () => download(name, readFile(name), 'image/png')));
   li.appendChild(deleteButton(name, name, () => {}));
+  li.append(...shareButtons(name, 'image/png', null));
   return li;
 }
 

@@ -19,6 +19,7 @@ const O_WRONLY = 1, O_CREAT = 64, O_TRUNC = 512;
 let FS = null;
 let db = null;
 const changed = new Set();  // paths written, renamed or removed since they were last stored
+const replaced = new Set(); // of those, the files made anew (renamed onto, truncated, created), not added to
 const stamps = new Map();   // path -> the time of the stored entry that this tab's copy holds
 const basis = new Map();    // path -> the stored time of the copy the program last opened, or the page wrote
 let taking = 0;             // >0 while another tab's entries come in: no change of ours
@@ -85,17 +86,23 @@ function watch() {
     FS[name] = (...a) => { action(...a); return f(...a); };
   };
   before('write', (stream) => mark(stream.path));
-  before('rename', (from, to) => { mark(from); mark(to); });
+  before('rename', (from, to) => {
+    mark(from);
+    mark(to);
+    if (typeof to === 'string' && !taking) replaced.add(absolute(to));
+  });
   before('unlink', mark);
   before('rmdir', mark);
   before('mkdir', mark);
   before('truncate', (p) => mark(typeof p === 'string' ? p : FS.getPath(p)));
   const open = FS.open;
   FS.open = (path, flags, ...rest) => {
-    const stream = open(path, flags, ...rest);
     const f = typeof flags === 'string' ? FS.modeStringToFlags(flags) : flags;
+    const anew = (f & O_TRUNC) || ((f & O_CREAT) && typeof path === 'string' && !FS.analyzePath(path).exists);
+    const stream = open(path, flags, ...rest);
     if (ours(stream.path) && !taking) {
       if ((f & 3) !== 0 || (f & (O_CREAT | O_TRUNC))) mark(stream.path);
+      if (anew) replaced.add(stream.path);
       if ((f & 3) !== O_WRONLY && !peeking) basis.set(stream.path, stamps.get(stream.path));
     }
     return stream;
@@ -111,7 +118,7 @@ function take(path, entry) {
     try {
       if (FS.isDir(FS.stat(path).mode)) FS.rmdir(path);
       else FS.unlink(path);
-    } catch (e) { /* not here either */ }
+    } catch { /* not here either */ }
     return;
   }
   stamps.set(path, +entry.timestamp);
@@ -122,7 +129,7 @@ function take(path, entry) {
   }
   try {
     FS.writeFile(path, entry.contents, {canOwn: true});
-  } catch (e) {
+  } catch {
     // Its folder first; asked only when it is missing, since a refused mkdir costs an exception.
     FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
     FS.writeFile(path, entry.contents, {canOwn: true});
@@ -208,17 +215,19 @@ export function beside(path, n) {
 
 const there = (path) => FS.analyzePath(path).exists || stamps.has(path);
 
-// A file of the programs' that another tab stored since the program here
-// opened it (or that another tab made meanwhile): the program's goes to the
-// next free name, and the other's stays and comes back into this copy.
+// A file of the programs' made anew here (a save, not the printer adding its
+// lines) over one that another tab stored since the program here opened it
+// (or that another tab made meanwhile): the program's goes to the next free
+// name, and the other's stays and comes back into this copy.
 // The program's later saves under that name go to the same place while it
 // is still as this tab left it.
 const asideTo = new Map();
 
 function setAsideOverwrites() {
   const moved = [];
-  for (const path of [...changed]) {
-    if (!path.startsWith(FOLDER) || !stamps.has(path) || basis.get(path) === stamps.get(path)) continue;
+  for (const path of [...replaced]) {
+    if (!changed.has(path) || !path.startsWith(FOLDER) || !stamps.has(path) || basis.get(path) === stamps.get(path))
+      continue;
     if (!FS.analyzePath(path).exists || FS.isDir(FS.stat(path).mode)) continue;
     let to = asideTo.get(path);
     if (!to || !stamps.has(to) || basis.get(to) !== stamps.get(to)) {
@@ -228,6 +237,7 @@ function setAsideOverwrites() {
     }
     FS.rename(path, to);
     changed.delete(path);
+    replaced.delete(path);
     asideTo.set(path, to);
     moved.push([path, to]);
   }
@@ -250,11 +260,14 @@ export function store() {
   }
   const setAside = setAsideOverwrites();
   const paths = [...changed].sort();
+  const anew = paths.filter((p) => replaced.has(p));
   changed.clear();
+  replaced.clear();
   if (!paths.length) return Promise.resolve();
   const entries = paths.map(entryOf);
   const failed = (e) => {
     paths.forEach((p) => changed.add(p));
+    anew.forEach((p) => replaced.add(p));
     tell({paths, setAside, failed: e});
     throw e;
   };
@@ -265,7 +278,7 @@ export function store() {
     paths.forEach((p, i) => { if (entries[i]) s.put(entries[i], p); else s.delete(p); });
     if (t.commit) t.commit();  // at once: the tab may be ending
   } catch (e) {
-    try { t.abort(); } catch (e2) { /* abandoned already */ }
+    try { t.abort(); } catch { /* abandoned already */ }
     return Promise.reject(e).catch(failed);
   }
   return done(t).then(() => {
@@ -292,9 +305,9 @@ export const storedUnder = (prefix) => Promise.all([under(prefix, 'getAllKeys'),
   .then(([k, e]) => k.map((key, i) => [String(key), e[i]]));
 export const keysUnder = (prefix) => under(prefix, 'getAllKeys').then((k) => k.map(String));
 
-// Without the programs' copy: stores bytes at path, with its folder, in place
-// of the entry replaced (if any); removes one. Both tell the other tabs.
-export function putStored(path, bytes, replaced) {
+// Without the programs' copy: stores bytes at path, with its folder, instead
+// of another entry (if any); removes one. Both tell the other tabs.
+export function putStored(path, bytes, instead) {
   if (!db) return Promise.resolve();
   const t = db.transaction(DB_STORE, 'readwrite');
   const s = t.objectStore(DB_STORE);
@@ -302,9 +315,9 @@ export function putStored(path, bytes, replaced) {
   const folder = path.slice(0, path.lastIndexOf('/'));
   s.put({timestamp: now, mode: FOLDER_MODE}, folder);
   s.put({timestamp: now, mode: FILE_MODE, contents: bytes}, path);
-  if (replaced) s.delete(replaced);
+  if (instead) s.delete(instead);
   if (t.commit) t.commit();  // at once: the tab may be ending
-  return done(t).then(() => { if (channel) channel.postMessage(replaced ? [folder, path, replaced] : [folder, path]); });
+  return done(t).then(() => { if (channel) channel.postMessage(instead ? [folder, path, instead] : [folder, path]); });
 }
 
 export function removeStored(path) {
