@@ -90,7 +90,7 @@ export function removeFile(name) {
 // The demo melody's bytes from the site, or null.
 export const fetchDemo = () => fetch(DEMO).then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null);
 
-const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+export const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
 
 // Stores bytes among the files under nameFor(0), or under the first of
 // nameFor(1), nameFor(2), ... that is free or holds the same bytes; gives n.

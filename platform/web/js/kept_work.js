@@ -5,7 +5,7 @@
 // pictures, as Recuperadas' Abrir does, and its program opens it) or to
 // discard. A tab holds a lock while it lives, so the work of an open tab is
 // never offered to another.
-import {MELODY_FILE} from './files.js';
+import {MELODY_FILE, sameBytes} from './files.js';
 import {fail, storageReason} from './messages.js';
 import {pictureLink} from './pictures.js';
 import {notice} from './status.js';
@@ -26,12 +26,10 @@ export function keepFor(program) {
   app = program;
 }
 
-const sameBytes = (a, b) => !!a && !!b && a.length === b.length && a.every((v, i) => v === b[i]);
-
 // The work of the document name, as these bytes, in place of the last.
 export function keepAs(name, bytes) {
-  if (sameBytes(bytes, lastBytes) && kept === UNSAVED + app + ' ' + TAB + ' ' + name) return;
   const path = UNSAVED + app + ' ' + TAB + ' ' + name;
+  if (path === kept && lastBytes && sameBytes(bytes, lastBytes)) return;
   const before = kept;
   kept = path;
   lastBytes = bytes;
