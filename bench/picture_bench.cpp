@@ -16,9 +16,9 @@
 #include "paint/paint_state.h"
 #include "paint/panels.h"
 #include "platform/bgi.h"
-#include "platform/ega_palette.h"
 #include "platform/platform.h"
 #include "platform/png_codec.h"
+#include "platform/raster/ega_palette.h"
 #include "platform/settings.h"
 
 namespace {

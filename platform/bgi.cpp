@@ -6,7 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 namespace bgi {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ega_palette.h"
 #include "platform/platform.h"
 #include "platform/png_check.h"
 #include "platform/png_codec.h"
+#include "platform/raster/ega_palette.h"
 
 namespace kt {
 

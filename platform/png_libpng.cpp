@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ega_palette.h"
 #include "platform/png_codec.h"
+#include "platform/raster/ega_palette.h"
 
 namespace kt {
 

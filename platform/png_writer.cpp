@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/png_codec.h"
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 namespace kt {
 

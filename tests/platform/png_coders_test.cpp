@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/backends/browser/png_stb.h"
-#include "platform/ega_palette.h"
 #include "platform/png_check.h"
 #include "platform/png_codec.h"
+#include "platform/raster/ega_palette.h"
 #include "support/png_writer.h"
 
 namespace {

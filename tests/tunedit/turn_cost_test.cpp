@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 #include "platform/settings.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"

@@ -23,9 +23,9 @@
 #include "platform/backends/shared/dirty_band.h"
 #include "platform/backends/shared/key_ring.h"
 #include "platform/backends/shared/program_clock.h"
-#include "platform/ega_palette.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "platform/raster/ega_palette.h"
 #include "platform/runtime.h"
 
 namespace kt {

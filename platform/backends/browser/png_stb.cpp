@@ -17,8 +17,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "platform/ega_palette.h"
 #include "platform/png_check.h"
+#include "platform/raster/ega_palette.h"
 
 namespace kt::stb {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/backends/sdl/window_scale.h"
-#include "platform/ega_palette.h"
+#include "platform/raster/ega_palette.h"
 #include "platform/settings.h"
 
 namespace kt {

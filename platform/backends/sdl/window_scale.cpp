@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 #include "platform/settings.h"
 
 namespace kt {

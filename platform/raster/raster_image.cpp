@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/graph_result.h"
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 namespace raster {
 

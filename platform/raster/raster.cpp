@@ -1,7 +1,7 @@
 // The rasteriser: every shape is reduced to pixels written through one
 // clipping rectangle, in absolute screen coordinates held in 64 bits, so that
 // no coordinate or radius a program can pass ever writes outside the screen.
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 #include <algorithm>
 #include <cstdlib>

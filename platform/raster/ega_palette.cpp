@@ -1,4 +1,4 @@
-#include "platform/ega_palette.h"
+#include "platform/raster/ega_palette.h"
 
 namespace kt {
 

@@ -3,7 +3,7 @@
 // the leftmost pixel. Origin: the IBM-style 8x8 console fonts cp865-8x8
 // and cp850-8x8 of Debian's console-data package (Linux Console Tools,
 // from the kbd package), licensed under the GNU GPL version 2.0.
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 namespace raster {
 namespace {
