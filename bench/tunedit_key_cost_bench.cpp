@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
+#include "platform/seam/backend.h"
 #include "platform/settings.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"

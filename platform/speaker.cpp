@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/seam/backend.h"
 #include "platform/sound_log.h"
 #include "platform/wav_file.h"
 

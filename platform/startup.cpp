@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/keyscript.h"
 #include "platform/backends/headless/tool_backend.h"
+#include "platform/seam/backend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/browser/browser_backend.h"
 #else

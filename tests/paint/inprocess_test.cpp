@@ -7,9 +7,9 @@
 #include "layout.h"
 #include "paint/panels.h"
 #include "paint/program.h"
-#include "platform/backend.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
+#include "platform/seam/backend.h"
 #include "platform/settings.h"
 
 namespace painttest {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/backend.h"
 #include "platform/png_writer.h"
+#include "platform/seam/backend.h"
 
 namespace kt {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
+#include "platform/seam/backend.h"
 #include "platform/settings.h"
 #include "support/drive/screen_check.h"
 
