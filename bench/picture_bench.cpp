@@ -18,8 +18,8 @@
 #include "platform/bgi.h"
 #include "platform/platform.h"
 #include "platform/png_codec.h"
+#include "platform/process/settings.h"
 #include "platform/raster/ega_palette.h"
-#include "platform/settings.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/runtime.h"
+#include "platform/process/runtime.h"
+#include "platform/process/settings.h"
 #include "platform/seam/backend.h"
-#include "platform/settings.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/runtime.h"
+#include "platform/process/runtime.h"
 #include "platform/seam/backend.h"
 
 namespace kt {

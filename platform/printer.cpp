@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/fault_hook.h"
-#include "platform/host.h"
 #include "platform/platform.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
+#include "platform/process/fault_hook.h"
+#include "platform/process/host.h"
+#include "platform/process/runtime.h"
+#include "platform/process/settings.h"
 
 extern char** environ;
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_hook.h"
 #include "platform/platform.h"
-#include "platform/runtime.h"
+#include "platform/process/fault_hook.h"
+#include "platform/process/runtime.h"
 
 namespace kt {
 

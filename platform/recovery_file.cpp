@@ -10,7 +10,7 @@
 
 #include "platform/backends/shared/state_folder.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 namespace kt {
 

@@ -16,10 +16,10 @@
 #else
 #include "platform/backends/sdl/window_backend.h"
 #endif
-#include "platform/host.h"
 #include "platform/platform.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
+#include "platform/process/host.h"
+#include "platform/process/runtime.h"
+#include "platform/process/settings.h"
 #include "platform/sound_log.h"
 #include "platform/wav_file.h"
 

@@ -9,8 +9,8 @@
 #include "paint/program.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
+#include "platform/process/settings.h"
 #include "platform/seam/backend.h"
-#include "platform/settings.h"
 
 namespace painttest {
 namespace {

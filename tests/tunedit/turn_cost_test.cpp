@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/process/settings.h"
 #include "platform/raster/raster.h"
 #include "platform/seam/backend.h"
-#include "platform/settings.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
 

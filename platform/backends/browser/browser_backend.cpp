@@ -25,8 +25,8 @@
 #include "platform/backends/shared/program_clock.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "platform/process/runtime.h"
 #include "platform/raster/ega_palette.h"
-#include "platform/runtime.h"
 
 namespace kt {
 

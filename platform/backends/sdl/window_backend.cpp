@@ -31,7 +31,7 @@
 #include "platform/backends/shared/monotonic_clock.h"
 #include "platform/backends/shared/program_clock.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 namespace kt {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/process/settings.h"
 #include "platform/raster/raster.h"
-#include "platform/settings.h"
 
 namespace kt {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/backends/shared/state_folder.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 namespace kt {
 

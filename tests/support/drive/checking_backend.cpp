@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/runtime.h"
+#include "platform/process/runtime.h"
+#include "platform/process/settings.h"
 #include "platform/seam/backend.h"
-#include "platform/settings.h"
 #include "support/drive/screen_check.h"
 
 namespace drive {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/runtime.h"
+#include "platform/process/runtime.h"
 
 namespace kt {
 

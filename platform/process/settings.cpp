@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 #include <cerrno>
 #include <cstdlib>

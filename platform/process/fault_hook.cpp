@@ -1,6 +1,6 @@
-#include "platform/fault_hook.h"
+#include "platform/process/fault_hook.h"
 
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 namespace kt {
 
