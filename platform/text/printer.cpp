@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/process/fault_hook.h"
 #include "platform/process/host.h"
 #include "platform/process/runtime.h"
 #include "platform/process/settings.h"
+#include "platform/text/cp437.h"
 
 extern char** environ;
 
