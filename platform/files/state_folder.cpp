@@ -1,4 +1,4 @@
-#include "platform/backends/shared/state_folder.h"
+#include "platform/files/state_folder.h"
 
 #include <cstdlib>
 

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/backends/shared/state_folder.h"
+#include "platform/files/state_folder.h"
 #include "platform/platform.h"
 #include "platform/process/settings.h"
 
