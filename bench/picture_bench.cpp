@@ -16,8 +16,8 @@
 #include "paint/paint_state.h"
 #include "paint/panels.h"
 #include "platform/bgi.h"
+#include "platform/pictures/png_codec.h"
 #include "platform/platform.h"
-#include "platform/png_codec.h"
 #include "platform/process/settings.h"
 #include "platform/raster/ega_palette.h"
 

@@ -2,14 +2,14 @@
 # the SDL window, stb's PNG coder in place of libpng (Debian's libstb-dev,
 # header-only); the headless backend stays.
 add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
-  backends/browser/png_stb.cpp
-  backends/browser/png_codec_browser.cpp
+  pictures/browser/png_stb.cpp
+  pictures/browser/png_codec_browser.cpp
   backends/browser/browser_audio.cpp
   backends/browser/browser_backend.cpp
   backends/browser/browser_keys.cpp
   backends/browser/browser_no_wav.cpp)
 find_path(KT_STB_DIR stb_image.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set_source_files_properties(backends/browser/png_stb.cpp PROPERTIES COMPILE_OPTIONS "-isystem;${KT_STB_DIR}")
+set_source_files_properties(pictures/browser/png_stb.cpp PROPERTIES COMPILE_OPTIONS "-isystem;${KT_STB_DIR}")
 target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals kt_version)
 # Every program links through the platform, so the browser's link options ride on it.

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "platform/bgi.h"
+#include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
 #include "platform/seam/backend.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
 
 namespace kt {
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/picture_file.h"
 #include "platform/backends/sdl/quiet_stderr.h"
 #include "platform/backends/sdl/window_audio.h"
 #include "platform/backends/sdl/window_keys.h"
@@ -30,6 +29,7 @@
 #include "platform/backends/shared/keymap.h"
 #include "platform/backends/shared/monotonic_clock.h"
 #include "platform/backends/shared/program_clock.h"
+#include "platform/pictures/print_screen.h"
 #include "platform/platform.h"
 #include "platform/process/settings.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_codec.h"
+#include "platform/pictures/png_codec.h"
 #include "platform/raster/ega_palette.h"
 
 namespace kt {

@@ -1,4 +1,4 @@
-#include "platform/png_writer.h"
+#include "platform/pictures/png_writer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/png_codec.h"
+#include "platform/pictures/png_codec.h"
 #include "platform/raster/raster.h"
 
 namespace kt {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/pictures/png_check.h"
+#include "platform/pictures/png_codec.h"
 #include "platform/platform.h"
-#include "platform/png_check.h"
-#include "platform/png_codec.h"
 #include "platform/raster/ega_palette.h"
 
 namespace kt {

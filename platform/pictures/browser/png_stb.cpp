@@ -1,4 +1,4 @@
-#include "platform/backends/browser/png_stb.h"
+#include "platform/pictures/browser/png_stb.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +17,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "platform/png_check.h"
+#include "platform/pictures/png_check.h"
 #include "platform/raster/ega_palette.h"
 
 namespace kt::stb {

@@ -1,4 +1,4 @@
-#include "platform/png_check.h"
+#include "platform/pictures/png_check.h"
 
 #include <algorithm>
 #include <array>

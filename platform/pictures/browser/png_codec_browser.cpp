@@ -1,6 +1,6 @@
 // The browser build's PNG coder is stb's.
-#include "platform/backends/browser/png_stb.h"
-#include "platform/png_codec.h"
+#include "platform/pictures/browser/png_stb.h"
+#include "platform/pictures/png_codec.h"
 
 namespace kt {
 

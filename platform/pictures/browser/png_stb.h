@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/png_codec.h"
+#include "platform/pictures/png_codec.h"
 
 namespace kt::stb {
 

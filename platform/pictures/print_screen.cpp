@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/picture_file.h"
+#include "platform/pictures/print_screen.h"
 
 #include <time.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/png_writer.h"
+#include "platform/pictures/png_writer.h"
 #include "platform/seam/backend.h"
 
 namespace kt {
