@@ -7,7 +7,7 @@ add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
   backends/browser/browser_audio.cpp
   backends/browser/browser_backend.cpp
   backends/browser/browser_keys.cpp
-  backends/browser/browser_no_wav.cpp)
+  sound/browser/wav_file.cpp)
 find_path(KT_STB_DIR stb_image.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set_source_files_properties(pictures/browser/png_stb.cpp PROPERTIES COMPILE_OPTIONS "-isystem;${KT_STB_DIR}")
 target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})

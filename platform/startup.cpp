@@ -20,8 +20,8 @@
 #include "platform/process/host.h"
 #include "platform/process/runtime.h"
 #include "platform/process/settings.h"
-#include "platform/sound_log.h"
-#include "platform/wav_file.h"
+#include "platform/sound/sound_log.h"
+#include "platform/sound/wav_file.h"
 
 namespace kt {
 

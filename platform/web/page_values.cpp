@@ -10,7 +10,7 @@
 #include "platform/backends/browser/browser_page.h"
 #include "platform/process/settings.h"
 #include "platform/raster/raster.h"
-#include "platform/sample_rate.h"
+#include "platform/sound/sample_rate.h"
 #include "platform/text/cp437.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/backends/headless/tool_backend.h"
 
 #include "platform/platform.h"
-#include "platform/sound_recording.h"
+#include "platform/sound/sound_recording.h"
 
 namespace kt {
 

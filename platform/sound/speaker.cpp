@@ -1,12 +1,12 @@
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/seam/backend.h"
-#include "platform/sound_log.h"
-#include "platform/wav_file.h"
+#include "platform/sound/sound_log.h"
+#include "platform/sound/wav_file.h"
 
 namespace kt {
 

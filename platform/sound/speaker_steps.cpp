@@ -1,4 +1,4 @@
-#include "platform/speaker_steps.h"
+#include "platform/sound/speaker_steps.h"
 
 #include <cstdint>
 

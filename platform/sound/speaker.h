@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sample_rate.h"
-#include "platform/speaker_steps.h"
+#include "platform/sound/sample_rate.h"
+#include "platform/sound/speaker_steps.h"
 
 namespace kt {
 

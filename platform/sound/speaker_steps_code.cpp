@@ -3,7 +3,7 @@
 // Kaiser-windowed sinc, cutoff 0.4 of the sample rate, beta 9.0):
 // its values 1/kStepPhases of a sample apart in units of 2^-24, as
 // order-3 differences in zigzag varints.
-#include "platform/speaker_steps.h"
+#include "platform/sound/speaker_steps.h"
 
 namespace kt {
 

@@ -1,7 +1,7 @@
 // A sound recording: the speaker's samples as a WAV file, written into a
 // record file (a temporary beside the name, renamed into place at the end),
 // the header last, once the length is known.
-#include "platform/sound_recording.h"
+#include "platform/sound/sound_recording.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/wav_format.h"
+#include "platform/sound/wav_format.h"
 
 namespace kt {
 

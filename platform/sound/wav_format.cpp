@@ -1,8 +1,8 @@
-#include "platform/wav_format.h"
+#include "platform/sound/wav_format.h"
 
 #include <cstring>
 
-#include "platform/sample_rate.h"
+#include "platform/sound/sample_rate.h"
 
 namespace kt {
 

@@ -1,7 +1,7 @@
 // KT_SOUND_WAV in the browser: a page has no settings of its own to name a
 // file with; it hands the same timeline to tests as ktsuite.sound(), and the
 // files panel's WAV download makes the file.
-#include "platform/wav_file.h"
+#include "platform/sound/wav_file.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "platform/sound_log.h"
+#include "platform/sound/sound_log.h"
 
 #include <cerrno>
 #include <cstdio>

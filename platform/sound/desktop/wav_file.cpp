@@ -1,10 +1,10 @@
-#include "platform/wav_file.h"
+#include "platform/sound/wav_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/wav_format.h"
+#include "platform/sound/wav_format.h"
 
 namespace kt {
 
