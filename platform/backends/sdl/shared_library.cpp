@@ -1,4 +1,4 @@
-#include "platform/shared_library.h"
+#include "platform/backends/sdl/shared_library.h"
 
 #include <dlfcn.h>
 
