@@ -1,6 +1,7 @@
 # The platform in the browser (emscripten): the browser backend in place of
-# the SDL window, stb's PNG coder in place of libpng (Debian's libstb-dev,
-# header-only); the headless backend stays.
+# the SDL window, and the browser's half of each twin service: stb's PNG
+# coder in place of libpng (pictures/browser/, Debian's libstb-dev,
+# header-only) and no WAV files (sound/browser/). The headless backend stays.
 add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
   pictures/browser/png_stb.cpp
   pictures/browser/png_codec_browser.cpp
@@ -11,7 +12,7 @@ add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
 find_path(KT_STB_DIR stb_image.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set_source_files_properties(pictures/browser/png_stb.cpp PROPERTIES COMPILE_OPTIONS "-isystem;${KT_STB_DIR}")
 target_include_directories(kt_platform PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kt_platform PRIVATE kt_raster kt_platform_internals kt_version)
+target_link_libraries(kt_platform PRIVATE kt_raster kt_version)
 # Every program links through the platform, so the browser's link options ride on it.
 set(KT_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/backends/browser/browser_library.js)
 target_link_options(kt_platform PUBLIC
