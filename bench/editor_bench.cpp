@@ -9,7 +9,7 @@
 #include "paint/paint_state.h"
 #include "paint/program.h"
 #include "platform/platform.h"
-#include "platform/process/runtime.h"
+#include "platform/process/lifetime.h"
 #include "platform/process/settings.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"

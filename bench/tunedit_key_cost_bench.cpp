@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/process/runtime.h"
+#include "platform/process/lifetime.h"
 #include "platform/process/settings.h"
 #include "platform/seam/backend.h"
 #include "tunedit/commands.h"

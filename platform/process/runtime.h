@@ -1,25 +1,19 @@
-// Wiring between the platform's own files: what start-up sets and what the
-// end of the program closes. Not for the programs.
+// What start-up calls in the platform's other files besides their public
+// services, each by the file that holds it. Not for the programs.
 #pragma once
 
 namespace kt {
 
+// process/cmdline.cpp: the command line that paramStr answers from.
 void setCommandLine(int argc, char** argv);
-// The name startPlatform was given: it titles the window and starts error lines.
-const char* programName();
-// Hands over a partial last line and closes the printer (waits for a command).
+// text/printer.cpp: hands over a partial last line and closes the printer
+// (waits for a command).
 void finishPrinter();
-// Removes the temporary files of record files that were never committed.
+// files/record_file.cpp: removes the temporary files of record files that
+// were never committed.
 void removeUnfinishedRecordFiles();
-// Closes everything the platform holds open; runs once, at terminate or at exit.
-void finishPlatform();
-// A new start has no document yet (setDocumentState), also in a process that
-// starts the platform again.
+// document.cpp: a new start has no document yet (setDocumentState), also in
+// a process that starts the platform again.
 void forgetDocument();
-
-// Replaces terminate's last step, std::exit: the browser backend tells the
-// page first, the tests' key drive throws. A hook must not return.
-using TerminateHook = void (*)(int status);
-void setTerminateHook(TerminateHook hook);
 
 }  // namespace kt

@@ -2,7 +2,6 @@
 // refused with one line of text before the program runs.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +39,20 @@ struct Settings {
 
 constexpr int kMaxWindowScale = 16;
 
-using SettingLookup = std::function<const char*(const char* name)>;
+// The lookup that parseSettings reads a setting through (getenv for the
+// programs, a table for tests): any callable, borrowed for the call.
+class SettingLookup {
+ public:
+  template <class F>
+  SettingLookup(const F& f)  // not explicit: a lambda is passed as it stands
+      : callable_(&f),
+        call_([](const void* c, const char* name) -> const char* { return (*static_cast<const F*>(c))(name); }) {}
+  const char* operator()(const char* name) const { return call_(callable_, name); }
+
+ private:
+  const void* callable_;
+  const char* (*call_)(const void* callable, const char* name);
+};
 
 // Fills out from the settings that lookup finds (getenv for programs).
 // Returns "" or the reason the settings can't be used.

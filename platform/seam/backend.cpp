@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/process/lifetime.h"
 
 namespace kt {
 
@@ -20,6 +21,7 @@ bool g_screenMade = false;
 // Deliberately never destroyed: the atexit finish still needs it after the
 // static destructors may have run.
 Backend* g_backend = nullptr;
+bool g_shutDown = false;  // the backend in place has been shut down
 
 // Until startPlatform has run: no screen, no keys, waits return at once.
 class NoBackend final : public Backend {
@@ -57,6 +59,19 @@ Backend& backend() {
 void setBackend(std::unique_ptr<Backend> b) {
   delete g_backend;
   g_backend = b.release();
+  g_shutDown = false;
+}
+
+void shutdownBackend() {
+  if (g_shutDown) return;
+  g_shutDown = true;
+  backend().shutdown();
+}
+
+void endFromBackend(int status) {
+  runEndAction();
+  shutdownBackend();
+  terminate(status);
 }
 
 }  // namespace kt

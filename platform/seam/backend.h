@@ -41,4 +41,14 @@ Backend& backend();
 // Replaces the backend (startPlatform sets it; tests may put their own).
 void setBackend(std::unique_ptr<Backend> b);
 
+// Shuts the backend down, once: the step of the program's end that start-up
+// hands the lifetime (process/lifetime.h).
+void shutdownBackend();
+
+// Ends the program from inside the backend (its window closed or gone, its
+// display lost, its key script over): the program's end action runs first,
+// as at every end; then the backend shuts itself down here, and the rest of
+// the end (terminate) closes the platform without coming back into it.
+[[noreturn]] void endFromBackend(int status);
+
 }  // namespace kt

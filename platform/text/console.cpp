@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "platform/process/runtime.h"
+#include "platform/process/lifetime.h"
 
 namespace kt {
 

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/platform.h"
-#include "platform/process/runtime.h"
+#include "platform/process/lifetime.h"
 #include "platform/process/settings.h"
 #include "support/run_program.h"
 #include "tunedit/commands.h"

@@ -25,7 +25,7 @@
 #include "platform/backends/shared/program_clock.h"
 #include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
-#include "platform/process/runtime.h"
+#include "platform/process/lifetime.h"
 #include "platform/raster/ega_palette.h"
 
 namespace kt {

@@ -304,7 +304,7 @@ void WindowBackend::sleepUntil(int64_t deadline) {
 
 void WindowBackend::windowClosed() {
   closedByUser_ = true;
-  kt::terminate(0);
+  endFromBackend(0);
 }
 
 void WindowBackend::handleEvent(const SDL_Event& e) {
@@ -377,7 +377,7 @@ uint8_t WindowBackend::readByte() {
     if (!window_) {
       // The keyboard is the window's: waiting here would never end.
       std::fprintf(stderr, "%s: no keyboard without a window\n", name_.c_str());
-      kt::terminate(1);
+      endFromBackend(1);
     }
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);

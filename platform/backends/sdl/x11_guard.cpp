@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/seam/backend.h"
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
@@ -44,7 +45,7 @@ const char* g_displayUser = "ktsuite";
 [[noreturn]] int displayLost(Display*) {
   g_displayLost = true;
   std::fprintf(stderr, "%s: the connection to the display was lost\n", g_displayUser);
-  kt::terminate(1);
+  endFromBackend(1);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/process/runtime.h"
+#include "platform/process/lifetime.h"
 #include "platform/process/settings.h"
 #include "platform/seam/backend.h"
 #include "support/drive/screen_check.h"
