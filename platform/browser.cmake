@@ -5,6 +5,7 @@
 add_library(kt_platform STATIC ${KT_PLATFORM_SOURCES}
   pictures/browser/png_stb.cpp
   pictures/browser/png_codec_browser.cpp
+  pictures/browser/screen_file.cpp
   backends/browser/browser_audio.cpp
   backends/browser/browser_backend.cpp
   backends/browser/browser_keys.cpp

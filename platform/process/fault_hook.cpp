@@ -28,4 +28,7 @@ void setFaultHook(FaultHook hook) { g_hook = hook; }
 
 bool faultInjected(FaultPoint point, int n) { return g_hook && g_hook(point, n); }
 
+FaultsPassedOver::FaultsPassedOver() : saved_(g_hook) { g_hook = nullptr; }
+FaultsPassedOver::~FaultsPassedOver() { g_hook = saved_; }
+
 }  // namespace kt

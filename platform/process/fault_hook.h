@@ -19,4 +19,17 @@ void setFaultHook(FaultHook hook);  // nullptr: nothing fails
 // Whether the step is to fail; n is the record or line number, 0 for none.
 bool faultInjected(FaultPoint point, int n);
 
+// While one lives, no step fails by injection: for the files that are no
+// program's work (the screen's pictures), which KT_FAULT does not aim at.
+class FaultsPassedOver {
+ public:
+  FaultsPassedOver();
+  ~FaultsPassedOver();
+  FaultsPassedOver(const FaultsPassedOver&) = delete;
+  FaultsPassedOver& operator=(const FaultsPassedOver&) = delete;
+
+ private:
+  FaultHook saved_;
+};
+
 }  // namespace kt
