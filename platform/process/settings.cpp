@@ -65,8 +65,10 @@ std::string parseFaults(const std::string& text, Faults& f) {
   return "";
 }
 
-std::string parseSettings(const SettingLookup& lookup, Settings& out) {
-  out = Settings{};
+namespace {
+
+// The run without a window: KT_HEADLESS, its key script and its seed.
+std::string parseRun(const SettingLookup& lookup, Settings& out) {
   if (const char* v = lookup("KT_HEADLESS")) {
     const std::string s = v;
     if (s == "1") out.headless = true;
@@ -82,6 +84,11 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
       return std::string("KT_SEED must be a whole number 0..18446744073709551615, not \"") + v + "\"";
     out.seedGiven = true;
   }
+  return "";
+}
+
+// The files the program's sound goes to.
+std::string parseSoundFiles(const SettingLookup& lookup, Settings& out) {
   if (const char* v = lookup("KT_SOUND_LOG")) {
     if (!*v) return "KT_SOUND_LOG is empty: give the path of the sound log";
     out.soundLog = v;
@@ -90,6 +97,11 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
     if (!*v) return "KT_SOUND_WAV is empty: give the path of the WAV file";
     out.soundWav = v;
   }
+  return "";
+}
+
+// Where printed lines go, and in which characters.
+std::string parsePrinter(const SettingLookup& lookup, Settings& out) {
   if (const char* v = lookup("KT_PRINTER")) {
     const std::string s = v;
     if (s.empty()) return "KT_PRINTER is empty: give a file, a device or |command";
@@ -106,10 +118,11 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
     if (s == "utf-8") out.printerUtf8 = true;
     else if (s != "cp437") return "KT_PRINTER_ENCODING must be cp437 or utf-8, not \"" + s + "\"";
   }
-  if (const char* v = lookup("KT_RECOVERY_DIR")) {
-    if (!*v) return "KT_RECOVERY_DIR is empty: give the folder for recovery files";
-    out.recoveryDir = v;
-  }
+  return "";
+}
+
+// The window's size and scaling.
+std::string parseWindow(const SettingLookup& lookup, Settings& out) {
   if (const char* v = lookup("KT_SCALE")) {
     uint64_t n = 0;
     if (!parseUnsigned(v, kMaxWindowScale, n) || n == 0)
@@ -121,9 +134,23 @@ std::string parseSettings(const SettingLookup& lookup, Settings& out) {
     if (s == "sharp") out.sharpScaling = true;
     else if (s != "integer") return "KT_SCALING must be integer or sharp, not \"" + s + "\"";
   }
-  if (const char* v = lookup("KT_FAULT")) {
-    if (std::string e = parseFaults(v, out.faults); !e.empty()) return e;
+  return "";
+}
+
+}  // namespace
+
+// Read in this order, so that the first bad one is the one refused.
+std::string parseSettings(const SettingLookup& lookup, Settings& out) {
+  out = Settings{};
+  if (std::string e = parseRun(lookup, out); !e.empty()) return e;
+  if (std::string e = parseSoundFiles(lookup, out); !e.empty()) return e;
+  if (std::string e = parsePrinter(lookup, out); !e.empty()) return e;
+  if (const char* v = lookup("KT_RECOVERY_DIR")) {
+    if (!*v) return "KT_RECOVERY_DIR is empty: give the folder for recovery files";
+    out.recoveryDir = v;
   }
+  if (std::string e = parseWindow(lookup, out); !e.empty()) return e;
+  if (const char* v = lookup("KT_FAULT")) return parseFaults(v, out.faults);
   return "";
 }
 
