@@ -191,7 +191,10 @@ TEST_P(DestroyedWindow, EndsTheProgramAsItsCloseButtonDoes) {
   std::string error;
   ASSERT_TRUE(runXdotool(x_, {"windowclose", std::to_string(window_)}, &error)) << error;
   EXPECT_EQ(exitStatus(child, 5s), 0) << errors(program);
-  EXPECT_EQ(errors(program), program + ": the window was destroyed from outside the program\n");
+  // The program's own lines (LeakSanitizer's list of its suppressions may follow them).
+  const std::string said = errors(program);
+  EXPECT_EQ(said.substr(0, said.find("---")), program + ": the window was destroyed from outside the program\n")
+      << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, DestroyedWindow, testing::Values("paint", "tunedit"));
