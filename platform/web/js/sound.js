@@ -81,7 +81,7 @@ export function openAudio() {
   };
   try {
     audioCtx = new AudioContext({sampleRate: RATE, latencyHint: 'interactive'});
-  } catch (e) {
+  } catch {
     audioWanted = false;
     none('el navegador no abre el audio a ' + RATE + ' Hz');
     return;
@@ -113,6 +113,15 @@ export function startSound() {
     noteNoSound('el navegador no deja empezar el audio');
     throw e;
   });
+}
+
+// Where the audio's clock stands, in ms; it stands still while the sound is held.
+export const audioClockMs = () => audioCtx ? audioCtx.currentTime * 1000 : 0;
+
+// The page's pause: the sound held where it is, and let go. Resolves once done.
+export function holdSound(held) {
+  if (!audioCtx || audioCtx.state === 'closed') return Promise.resolve();
+  return (held ? audioCtx.suspend() : audioCtx.resume()).catch(() => {});
 }
 
 // Whether the program's first sound can be handed over: the player is in,
