@@ -11,13 +11,9 @@
 #include "melody/note_list.h"
 #include "melody/ringtone.h"
 #include "midi_bytes.h"
+#include "sound_print.h"
 #include "support/note_records.h"
 #include "support/run_program.h"
-
-namespace melody {
-bool operator==(const Sound& a, const Sound& b) { return a.hz == b.hz && a.ms == b.ms; }
-std::ostream& operator<<(std::ostream& os, const Sound& s) { return os << "{" << s.hz << " Hz, " << s.ms << " ms}"; }
-}  // namespace melody
 
 namespace {
 
