@@ -167,6 +167,14 @@ int writeMelody(const Job& job, const std::vector<melody::NoteRecord>& notes) {
   return 0;
 }
 
+// The melody's own name, for a MIDI track or a ringtone: the melody file's,
+// the one an import makes, or for standard input the output's.
+std::string nameOf(const Job& job) {
+  if (job.in != kStandardStream) return job.from == Format::Melody ? melodyName(job.in) : importedName(job.in);
+  if (job.out == kStandardStream) return "";
+  return formatOfName(job.out) == Format::Melody ? melodyName(job.out) : importedName(job.out);
+}
+
 int readInput(Converter& c, const Job& job) {
   const kt::IoError e = job.in == kStandardStream ? kt::readStandardInput(kMaxInputBytes, c.input)
                                                   : kt::readWholeFile(job.in, kMaxInputBytes, c.input);
@@ -184,15 +192,14 @@ int convertJob(Converter& c, Job job) {
   c.made.insert(job.out);
   std::vector<uint8_t> made;
   std::span<const uint8_t> melody(c.input);
-  std::string name = job.in == kStandardStream ? "" : melodyName(job.in);
   if (job.from != Format::Melody) {
     melody::MadeMelody m;
     if (int status = importMelody(c, job, m)) return status;
     if (job.to == Format::Melody) return writeMelody(job, m.notes);
     made = melody::fileBytes(m.notes);
     melody = made;
-    name = job.in == kStandardStream ? "" : importedName(job.in);
   }
+  const std::string name = nameOf(job);
   if (job.to == Format::Wav) return writeWav(job, melody);
   if (job.to == Format::Midi) return writeMidi(job, melody, name);
   return writeRingtone(job, melody, name);

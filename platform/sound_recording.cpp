@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/sample_rate.h"
+#include "platform/speaker.h"
 #include "platform/wav_format.h"
 
 namespace kt {
@@ -58,6 +59,7 @@ void recordSamples(const std::vector<int16_t>& samples) {
 
 IoError startSoundRecording(const std::string& name, uint64_t lengthMs) {
   abandonSoundRecording();
+  speakerState() = SpeakerState{};  // each recording sounds as the player would from its start
   if (dataBytesOf(lengthMs) > kLargestData) return tooLong(shownText(name), lengthMs);
   Recording& r = g_recording;
   if (IoError e = createRecordFile(name, r.file)) return e;
@@ -69,6 +71,7 @@ IoError startSoundRecording(const std::string& name, uint64_t lengthMs) {
 
 IoError startSoundRecordingToOutput(uint64_t lengthMs) {
   abandonSoundRecording();
+  speakerState() = SpeakerState{};
   if (dataBytesOf(lengthMs) > kLargestData) return tooLong("standard output", lengthMs);
   const std::array<uint8_t, 44> header = wavHeader(static_cast<uint32_t>(dataBytesOf(lengthMs)));
   if (IoError e = writeStandardOutput(header)) return e;

@@ -8,41 +8,17 @@
 #include <map>
 #include <random>
 
-#include "midi_bytes.h"
-#include "support/run_program.h"
+#include "converter_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using convertrun::convert;
+using convertrun::demo;
+using convertrun::filesIn;
+using convertrun::record;
+using convertrun::text;
 using midibytes::Track;
-
-std::string demo() { return kttest::readFile(fs::path(KT_SOURCE_DIR) / "examples" / "KTDEMO.SND"); }
-
-std::string text(const midibytes::Bytes& b) { return std::string(b.begin(), b.end()); }
-
-std::string record(int hz, int ms, int fRow = 0, int dRow = 0) {
-  std::string r;
-  for (const int v : {hz, ms, fRow, dRow}) {
-    r += static_cast<char>(v & 0xFF);
-    r += static_cast<char>((v >> 8) & 0xFF);
-  }
-  return r;
-}
-
-kttest::RunResult convert(const fs::path& dir, std::vector<std::string> args,
-                          std::map<std::string, std::string> env = {}) {
-  kttest::RunOptions o;
-  o.args = std::move(args);
-  o.cwd = dir;
-  o.env = std::move(env);
-  return kttest::run("ktsuite-convert", o);
-}
-
-std::map<std::string, std::string> filesIn(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = kttest::readFile(e.path());
-  return files;
-}
 
 // The converter's WAV is the player's KT_SOUND_WAV recording, byte for byte.
 TEST(Converter, WavIsWhatThePlayerRecords) {
