@@ -107,19 +107,22 @@ struct Note {
   bool pause = false;
 };
 
+// "" or what is wrong with the note, after its number: the note quoted and why.
 std::string readNote(std::string_view item, const Defaults& defaults, Note& note) {
+  const std::string_view whole = item;
+  const auto wrong = [&](const std::string& why) { return " (" + quoted(whole) + "): " + why; };
   int d = defaults.duration;
   if (!item.empty() && item[0] >= '0' && item[0] <= '9' && (!number(item, 99, d) || !isDuration(d)))
-    return "the duration is not 1, 2, 4, 8, 16, 32 or 64";
-  if (item.empty()) return "a duration with no note";
+    return wrong("the duration is not 1, 2, 4, 8, 16, 32 or 64");
+  if (item.empty()) return wrong("a duration with no note");
   const char letter = lower(item[0]);
   item.remove_prefix(1);
   note.pause = letter == 'p';
-  if (!note.pause && (letter < 'a' || letter > 'g')) return "not a note (c d e f g a b, or p for a pause)";
+  if (!note.pause && (letter < 'a' || letter > 'g')) return wrong("not a note (c d e f g a b, or p for a pause)");
   bool sharp = false, dotted = false;
   int octave = defaults.octave;
   if (!item.empty() && item[0] == '#') {
-    if (note.pause) return "a pause can't be sharp";
+    if (note.pause) return wrong("a pause can't be sharp");
     sharp = true;
     item.remove_prefix(1);
   }
@@ -134,7 +137,9 @@ std::string readNote(std::string_view item, const Defaults& defaults, Note& note
       item.remove_prefix(1);
     }
   }
-  if (!item.empty()) return quoted(item) + " after the note";
+  // What follows is quoted, and of the note only what came before it.
+  if (!item.empty())
+    return " (" + quoted(whole.substr(0, whole.size() - item.size())) + "): " + quoted(item) + " after the note";
   note.units = (256 / d) * (dotted ? 3 : 2) / 2;
   note.pitch = note.pause ? 0 : 12 * (octave + 1) + kSemitone[letter - 'a'] + (sharp ? 1 : 0);
   return "";
@@ -169,7 +174,7 @@ Ringtone readOne(std::string_view text, const ImportOptions& options) {
     }
     Note note;
     if (std::string why = readNote(item, defaults, note); !why.empty()) {
-      r.error = "note " + std::to_string(count) + " (" + quoted(item) + "): " + why;
+      r.error = "note " + std::to_string(count) + why;
       return r;
     }
     units += note.units;

@@ -105,9 +105,9 @@ void clearTextScreen();
 void errorLine(std::string_view text);
 
 // Text from outside (a file's content, a name from the command line) as a
-// message quotes it (shown_text.cpp): at most 40 characters (of a longer
-// text its start and its end, "…" between), control characters and bytes
-// that are not UTF-8 as escapes (\n, \x1b), a backslash as \\.
+// message quotes it (shown_text.cpp): at most 40 characters and 64 bytes
+// (of a longer text its start and its end, "…" between), control characters
+// and bytes that are not UTF-8 as escapes (\n, \x1b), a backslash as \\.
 std::string shownText(std::string_view text);
 
 // --- errors of files and printer --------------------------------------------

@@ -1,6 +1,7 @@
 // Text from outside (a file's content, a name from the command line) as the
 // messages show it: never more than one line, nothing a terminal would take
 // for a command, and short.
+#include <algorithm>
 #include <string>
 
 #include "platform/platform.h"
@@ -9,9 +10,12 @@ namespace kt {
 
 namespace {
 
-constexpr size_t kShownCharacters = 40;
-constexpr size_t kShownHead = 24;  // of a longer text: its start and its end
-constexpr size_t kShownTail = 15;
+// Of a longer text its start and its end are shown, each held to so many
+// characters and bytes (an escape is four), so that a quote of stray bytes
+// stays as short as one of letters.
+constexpr size_t kShownCharacters = 40, kShownBytes = 64;
+constexpr size_t kHeadCharacters = 24, kHeadBytes = 40;
+constexpr size_t kTailCharacters = 15, kTailBytes = 24;
 
 // The bytes of the UTF-8 character that begins at s[i], or 1 for a byte that
 // begins none (then it is shown escaped).
@@ -72,20 +76,43 @@ void appendAll(std::string& out, std::string_view s, size_t from, size_t to, boo
   }
 }
 
+size_t shownLength(std::string_view unit) {
+  std::string one;
+  appendUnit(one, unit, true);
+  return one.size();
+}
+
 }  // namespace
 
 std::string shownText(std::string_view text) {
-  size_t count = 0, headEnd = 0;
-  for (size_t i = 0; i < text.size(); i += unitLength(text, i))
-    if (++count == kShownHead) headEnd = i + unitLength(text, i);
+  struct Unit {
+    size_t at, shown;
+  };
+  Unit last[kTailCharacters] = {};  // the last characters met, in a ring
+  size_t count = 0, bytes = 0, headEnd = 0, headBytes = 0;
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = unitLength(text, i), shown = shownLength(text.substr(i, n));
+    if (count < kHeadCharacters && headBytes + shown <= kHeadBytes) {
+      headEnd = i + n;
+      headBytes += shown;
+    }
+    last[count % kTailCharacters] = {i, shown};
+    ++count;
+    bytes += shown;
+    i += n;
+  }
   std::string out;
-  if (count <= kShownCharacters) {
+  if (count <= kShownCharacters && bytes <= kShownBytes) {
     appendAll(out, text, 0, text.size(), true);
     return out;
   }
-  size_t tailStart = 0;
-  for (size_t i = 0, k = 0; i < text.size(); i += unitLength(text, i), ++k)
-    if (k == count - kShownTail) tailStart = i;
+  size_t tailStart = text.size(), tailBytes = 0;
+  for (size_t k = 1; k <= std::min(count, kTailCharacters); ++k) {
+    const Unit& u = last[(count - k) % kTailCharacters];
+    if (u.at < headEnd || tailBytes + u.shown > kTailBytes) break;
+    tailStart = u.at;
+    tailBytes += u.shown;
+  }
   appendAll(out, text, 0, headEnd, true);
   out += "\xE2\x80\xA6";  // …
   appendAll(out, text, tailStart, text.size(), true);

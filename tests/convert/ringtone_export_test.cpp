@@ -144,7 +144,7 @@ TEST(RingtoneImport, MessagesQuoteTheTextShortAndHarmless) {
   } cases[] = {
       {"x:d=4:c,\x1b]0;owned\x07\x1b[2J",
        "note 2 (\"\\x1b]0;owned\\x07\\x1b[2J\"): not a note (c d e f g a b, or p for a pause)"},
-      {"x:d=4:c,8c\ny", "note 2 (\"8c\\ny\"): \"\\ny\" after the note"},
+      {"x:d=4:c,8c\ny", "note 2 (\"8c\"): \"\\ny\" after the note"},
       {"x:d=" + std::string(1 << 20, '4') + ":c",
        "the default \"d=" + std::string(22, '4') + "\u2026" + std::string(15, '4') + "\" has no whole number after ="},
   };

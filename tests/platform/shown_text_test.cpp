@@ -15,6 +15,8 @@ TEST(ShownText, QuotesAtMostFortyCharactersAndEscapesWhatATerminalWouldObey) {
   } cases[] = {
       {"plain text as it is", "song.mid", "song.mid"},
       {"forty characters whole", forty, forty},
+      {"forty characters, but past 64 bytes", std::string(17, '\x01') + "a",
+       std::string("\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\u2026\\x01\\x01\\x01\\x01\\x01a")},
       {"a longer text keeps its start and its end", std::string(24, 'a') + std::string(100, 'm') + std::string(15, 'z'),
        std::string(24, 'a') + "\u2026" + std::string(15, 'z')},
       {"characters, not bytes, are counted",
@@ -38,7 +40,8 @@ TEST(ShownText, QuotesAtMostFortyCharactersAndEscapesWhatATerminalWouldObey) {
 TEST(ShownText, AMegabyteIsShownInAFewBytes) {
   const std::string huge(1 << 20, '\x1b');
   const std::string shown = kt::shownText(huge);
-  EXPECT_EQ(shown.size(), 39 * 4 + 3u);
+  EXPECT_EQ(shown, "\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\u2026\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b")
+      << "ten escapes of its start, six of its end";
   EXPECT_EQ(shown.find('\x1b'), std::string::npos);
 }
 
