@@ -54,62 +54,41 @@ Format formatOfWord(const std::string& w) {
   return Format::Unknown;
 }
 
-// The options that take a value: each sets it, or says what is wrong with it.
-using Setter = std::string (*)(Converter&, const std::string&);
+// The options that take a value, and what each takes.
+enum class Takes { Number, Time, Factor, Format, Folder };
 struct ValueOption {
   const char* name;
-  Setter set;
+  Takes takes;
+  int melody::ImportOptions::*number;  // where a whole number goes, in from..to
+  int from, to;
+  bool shapes;       // one of the options that shape an import
+  const char* what;  // what it takes, for the message
 };
 
-std::string numberOption(const char* name, int from, int to, int& into, const std::string& value, const char* what) {
-  if (wholeNumber(value, from, to, into)) return "";
-  return std::string(name) + " takes " + what + ", not " + quoted(value);
-}
+// clang-format off
+constexpr ValueOption kValueOptions[] = {
+    {"--track",     Takes::Number, &melody::ImportOptions::track,     1, 65535,   false, "a track number from 1"},
+    {"--channel",   Takes::Number, &melody::ImportOptions::channel,   1, 16,      false, "a channel number, 1..16"},
+    {"--index",     Takes::Number, &melody::ImportOptions::index,     1, 1000000, false, "a ringtone's number from 1"},
+    {"--transpose", Takes::Number, &melody::ImportOptions::transpose, -127, 127,  true,  "semitones, -127..127"},
+    {"--start",     Takes::Time,   nullptr, 0, 0, true,  "a time in seconds or m:ss (90, 1:30, 1:30.5)"},
+    {"--tempo",     Takes::Factor, nullptr, 0, 0, true,  "a factor from 0.01 to 100 (1.5 plays half as fast again)"},
+    {"-t",          Takes::Format, nullptr, 0, 0, false, "wav, mid, txt or snd"},
+    {"-o",          Takes::Folder, nullptr, 0, 0, false, "a folder"},
+};
+// clang-format on
 
-const std::vector<ValueOption>& valueOptions() {
-  static const std::vector<ValueOption> options = {
-      {"--track",
-       [](Converter& c, const std::string& v) {
-         return numberOption("--track", 1, 65535, c.import.track, v, "a track number from 1");
-       }},
-      {"--channel",
-       [](Converter& c, const std::string& v) {
-         return numberOption("--channel", 1, 16, c.import.channel, v, "a channel number, 1..16");
-       }},
-      {"--index",
-       [](Converter& c, const std::string& v) {
-         return numberOption("--index", 1, 1000000, c.import.index, v, "a ringtone's number from 1");
-       }},
-      {"--transpose",
-       [](Converter& c, const std::string& v) {
-         c.importOptions = true;
-         return numberOption("--transpose", -127, 127, c.import.transpose, v, "semitones, -127..127");
-       }},
-      {"--start",
-       [](Converter& c, const std::string& v) -> std::string {
-         c.importOptions = true;
-         if (melody::parseClock(v, c.import.startMs)) return "";
-         return "--start takes a time in seconds or m:ss (90, 1:30, 1:30.5), not " + quoted(v);
-       }},
-      {"--tempo",
-       [](Converter& c, const std::string& v) -> std::string {
-         c.importOptions = true;
-         if (factor(v, c.import.tempo)) return "";
-         return "--tempo takes a factor from 0.01 to 100 (1.5 plays one and a half times as fast), not " + quoted(v);
-       }},
-      {"-t",
-       [](Converter& c, const std::string& v) -> std::string {
-         if ((c.to = formatOfWord(v)) != Format::Unknown) return "";
-         return "-t takes wav, mid, txt or snd, not " + quoted(v);
-       }},
-      {"-o",
-       [](Converter& c, const std::string& v) -> std::string {
-         c.folder = v;
-         if (kt::isFolder(v)) return "";
-         return "-o takes a folder, and " + quoted(v) + " is none";
-       }},
-  };
-  return options;
+// Sets the option's value; false when it is none of what the option takes.
+bool setOption(Converter& c, const ValueOption& o, const std::string& value) {
+  c.importOptions = c.importOptions || o.shapes;
+  switch (o.takes) {
+    case Takes::Number: return wholeNumber(value, o.from, o.to, c.import.*o.number);
+    case Takes::Time: return melody::parseClock(value, c.import.startMs);
+    case Takes::Factor: return factor(value, c.import.tempo);
+    case Takes::Format: return (c.to = formatOfWord(value)) != Format::Unknown;
+    case Takes::Folder: return kt::isFolder(c.folder = value);
+  }
+  return false;
 }
 
 // One option at i (its value after it, or after "="); "" or what is wrong.
@@ -121,11 +100,13 @@ std::string takeOption(Converter& c, int& i) {
   }
   const size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
   const std::string name = a.substr(0, equals);
-  for (const ValueOption& o : valueOptions()) {
+  for (const ValueOption& o : kValueOptions) {
     if (name != o.name) continue;
-    if (equals != std::string::npos) return o.set(c, a.substr(equals + 1));
-    if (i == kt::paramCount()) return name + " needs a value (ktsuite-convert --help says which)";
-    return o.set(c, kt::paramStr(++i));
+    if (equals == std::string::npos && i == kt::paramCount())
+      return name + " needs a value (ktsuite-convert --help says which)";
+    const std::string value = equals != std::string::npos ? a.substr(equals + 1) : kt::paramStr(++i);
+    if (setOption(c, o, value)) return "";
+    return name + " takes " + o.what + ", not " + quoted(value);
   }
   return "unknown option " + quoted(a) + " (" + kUsage + ")";
 }

@@ -70,7 +70,8 @@ std::string checkOutput(const Converter& c, const Job& job) {
   if (job.out == kStandardStream && job.to != Format::Ringtone && kt::standardOutputIsTerminal())
     return "standard output is a terminal, and " + std::string(kindOf(job.to)) +
            " is binary: send it to a file (> NAME) or a program (| aplay)";
-  if (c.made.count(job.out) != 0) return outName(job) + ": made from another input already";
+  if (std::find(c.made.begin(), c.made.end(), job.out) != c.made.end())
+    return outName(job) + ": made from another input already";
   return "";
 }
 
@@ -189,7 +190,7 @@ int convertJob(Converter& c, Job job) {
   if (int status = readInput(c, job)) return status;
   if (!named) job.from = sniffed(c.input);
   if (why = checkInput(c, job); !why.empty()) return refuse(why);
-  c.made.insert(job.out);
+  c.made.push_back(job.out);
   std::vector<uint8_t> made;
   std::span<const uint8_t> melody(c.input);
   if (job.from != Format::Melody) {

@@ -3,7 +3,6 @@
 // formats told by the names' endings or by -t.
 #pragma once
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,9 @@ struct Converter {
   std::string folder;           // where outputs named after their inputs go ("" the current folder)
   Format to = Format::Unknown;  // -t: the output's format, whatever its name
   melody::ImportOptions import;
-  bool importOptions = false;  // one of --start, --trim, --transpose, --tempo was given
-  std::vector<uint8_t> input;  // the bytes of the input in hand
-  std::set<std::string> made;  // the outputs written in this run
+  bool importOptions = false;     // one of --start, --trim, --transpose, --tempo was given
+  std::vector<uint8_t> input;     // the bytes of the input in hand
+  std::vector<std::string> made;  // the outputs written in this run
 };
 
 // Takes the command line (after kt::startToolPlatform) into c; "" or what

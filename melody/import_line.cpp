@@ -18,13 +18,11 @@ ImportLine::ImportLine(const ImportOptions& o, ExactCount d)
 
 int64_t ImportLine::melodyMs(ExactCount at) const {
   if (at <= startAt) return 0;
-  const ExactCount from = at - startAt;
-  if (options.tempo == 1.0) {
-    const ExactCount ms = (from + den / 2) / den;
-    return ms > ExactCount(kLatestMs) ? kLatestMs : static_cast<int64_t>(ms);
-  }
-  const long double ms = std::round(static_cast<long double>(from) / static_cast<long double>(den) / options.tempo);
-  return ms > static_cast<long double>(kLatestMs) ? kLatestMs : static_cast<int64_t>(ms);
+  // Past 2^62 parts of a ms (years of a file's time) the melody has long ended.
+  if (at - startAt > ExactCount(kLatestMs)) return kLatestMs;
+  const auto from = static_cast<uint64_t>(at - startAt), parts = static_cast<uint64_t>(den);
+  if (options.tempo == 1.0) return static_cast<int64_t>((from + parts / 2) / parts);
+  return static_cast<int64_t>(std::round(static_cast<double>(from) / static_cast<double>(parts) / options.tempo));
 }
 
 void ImportLine::soundUntil(int32_t hz, ExactCount end) {

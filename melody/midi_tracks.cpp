@@ -106,7 +106,14 @@ bool TrackMerge::next(Event& e) {
 }
 
 void Clock::mapTempi() {
-  std::stable_sort(tempi.begin(), tempi.end(), [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
+  // In tick order; of one tick, as they came (an earlier track's first), so
+  // that the last of them sets the pace.
+  std::vector<std::pair<uint64_t, size_t>> order(tempi.size());
+  for (size_t i = 0; i < tempi.size(); ++i) order[i] = {tempi[i].tick, i};
+  std::sort(order.begin(), order.end());
+  std::vector<Tempo> sorted(tempi.size());
+  for (size_t i = 0; i < order.size(); ++i) sorted[i] = tempi[order[i].second];
+  tempi = std::move(sorted);
   unsigned __int128 scaled = 0;
   uint64_t from = 0;
   uint32_t tempo = kMidiMicrosecondsPerQuarter;  // 120 beats a minute until the first tempo event

@@ -76,10 +76,12 @@ void appendAll(std::string& out, std::string_view s, size_t from, size_t to, boo
   }
 }
 
+// The bytes appendUnit makes of the character, a backslash doubled.
 size_t shownLength(std::string_view unit) {
-  std::string one;
-  appendUnit(one, unit, true);
-  return one.size();
+  const auto b = static_cast<unsigned char>(unit[0]);
+  if (unit.size() > 1) return b == 0xC2 && static_cast<unsigned char>(unit[1]) < 0xA0 ? 8 : unit.size();
+  if (b == '\n' || b == '\r' || b == '\t' || b == '\\') return 2;
+  return b < 0x20 || b >= 0x7F ? 4 : 1;
 }
 
 }  // namespace
@@ -121,7 +123,6 @@ std::string shownText(std::string_view text) {
 
 std::string oneLineText(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
   appendAll(out, text, 0, text.size(), false);
   return out;
 }
