@@ -182,15 +182,8 @@ int readInput(Converter& c, const Job& job) {
   return e ? refuse(e.text) : 0;
 }
 
-int convertJob(Converter& c, Job job) {
-  const bool named = job.in != kStandardStream;
-  std::string why = checkOutput(c, job);
-  if (why.empty() && named) why = checkInput(c, job);
-  if (!why.empty()) return refuse(why);
-  if (int status = readInput(c, job)) return status;
-  if (!named) job.from = sniffed(c.input);
-  if (why = checkInput(c, job); !why.empty()) return refuse(why);
-  c.made.push_back(job.out);
+// The output of the input in hand: the melody it is or makes, in the output's format.
+int makeOutput(const Converter& c, const Job& job) {
   std::vector<uint8_t> made;
   std::span<const uint8_t> melody(c.input);
   if (job.from != Format::Melody) {
@@ -204,6 +197,19 @@ int convertJob(Converter& c, Job job) {
   if (job.to == Format::Wav) return writeWav(job, melody);
   if (job.to == Format::Midi) return writeMidi(job, melody, name);
   return writeRingtone(job, melody, name);
+}
+
+int convertJob(Converter& c, Job job) {
+  const bool named = job.in != kStandardStream;
+  std::string why = checkOutput(c, job);
+  if (why.empty() && named) why = checkInput(c, job);
+  if (!why.empty()) return refuse(why);
+  if (int status = readInput(c, job)) return status;
+  if (!named) job.from = sniffed(c.input);
+  if (why = checkInput(c, job); !why.empty()) return refuse(why);
+  const int status = makeOutput(c, job);
+  if (status == 0) c.made.push_back(job.out);
+  return status;
 }
 
 }  // namespace
