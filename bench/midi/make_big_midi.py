@@ -2,19 +2,15 @@
 """Writes a MIDI file just under the converter's 16 MB limit, as a long piece
 of many parts is: format 1, 16 tracks of notes, chords and bends on running
 status, and a tempo map.   make_big_midi.py OUT.mid"""
+import os
 import random
 import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz", "corpus"))
+from make_seeds import quantity  # noqa: E402  (the seeds' own writer of MIDI numbers)
+
 LIMIT = 16 << 20
-
-
-def quantity(v):
-    out = [v & 0x7F]
-    while v > 0x7F:
-        v >>= 7
-        out.insert(0, 0x80 | (v & 0x7F))
-    return bytes(out)
 
 
 def track(n, rng, budget):

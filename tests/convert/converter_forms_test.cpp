@@ -10,13 +10,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using convertrun::convert;
-using convertrun::demo;
-using convertrun::filesIn;
-using convertrun::record;
-using convertrun::text;
-using midibytes::Track;
+using namespace convertrun;
 
 const std::string kSong =
     text(midibytes::file(0, 500, {Track().on(0, 69).off(250, 69).on(50, 76).off(400, 76).end(0)}));

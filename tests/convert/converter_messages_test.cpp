@@ -11,13 +11,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using convertrun::convert;
-using convertrun::demo;
-using convertrun::filesIn;
-using convertrun::record;
-using convertrun::text;
-using midibytes::Track;
+using namespace convertrun;
 
 // Each line of a run's standard error: one line, short, and harmless to a terminal.
 void expectTidyLines(const kttest::RunResult& r, const std::string& what) {

@@ -12,6 +12,7 @@
 namespace convertrun {
 
 namespace fs = std::filesystem;
+using midibytes::Track;
 
 inline std::string demo() { return kttest::readFile(fs::path(KT_SOURCE_DIR) / "examples" / "KTDEMO.SND"); }
 

@@ -12,13 +12,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using convertrun::convert;
-using convertrun::demo;
-using convertrun::filesIn;
-using convertrun::record;
-using convertrun::text;
-using midibytes::Track;
+using namespace convertrun;
 
 // The converter's WAV is the player's KT_SOUND_WAV recording, byte for byte.
 TEST(Converter, WavIsWhatThePlayerRecords) {
