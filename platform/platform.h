@@ -45,6 +45,16 @@ void startToolPlatform(int argc, char** argv, const char* programName);
 // or act on it (the page asks before it is left with unsaved changes).
 void setDocumentState(std::string_view name, bool unsaved);
 
+// --- the screen in words ---------------------------------------------------
+// What a part of the screen says where it is only pixels, for a reader that
+// can't see them (the page's live region): part names the place ("status",
+// "note", "choice"), words are the code page 437 text shown there. Words
+// equal to the part's last ones are not passed on.
+void describeScreen(std::string_view part, std::string_view words);
+// Where the program's cursor stands on the screen; a backend that shows the
+// screen larger around a point (the page's zoom) follows it.
+void cursorIsAt(int x, int y);
+
 // --- keyboard ---------------------------------------------------------------
 // The DOS-style key buffer: an ordinary key is its code page 437 byte, an
 // extended key is 0 followed by its scan code.
