@@ -1,9 +1,9 @@
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/raster.h"
-#include "platform/runtime.h"
+#include "platform/process/runtime.h"
+#include "platform/raster/raster.h"
+#include "platform/seam/backend.h"
 
 namespace kt {
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
-#include "platform/raster.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
+#include "platform/process/runtime.h"
+#include "platform/process/settings.h"
+#include "platform/raster/raster.h"
+#include "platform/seam/backend.h"
 #include "support/run_program.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"

@@ -85,7 +85,9 @@ function melodyRow(name) {
   const li = document.createElement('li');
   li.appendChild(fileLabel(name, Math.floor(fileStat(name).size / RECORD_SIZE) + ' notas'));
   li.appendChild(button('Descargar', () => download(name, readFile(name), 'application/octet-stream')));
-  for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi']]) li.appendChild(button(text, () => exportFile(name, format)));
+  for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi'], ['Tono', 'txt']]) {
+    li.appendChild(button(text, () => exportFile(name, format)));
+  }
   li.appendChild(deleteButton(name, name, () => {}));
   // A link only for a melody the editor takes whole, under a name a link can carry.
   const links = linkable(name, fileStat(name).size);
@@ -111,11 +113,13 @@ function linkTo(text, make, title) {
   return a;
 }
 
-// A melody downloaded as a WAV or MIDI file, made by the converter; its
-// words in the panel when it fails.
+// A melody downloaded as a WAV or MIDI file or as ringtone text ("Tono"),
+// made by the converter; its words in the panel.
 function exportFile(name, format) {
-  exportMelody(name, readFile(name), format).then((out) => download(out.name, out.bytes, out.type),
-    (e) => converterSaid([String(e.message || e)]));
+  exportMelody(name, readFile(name), format).then((out) => {
+    converterSaid(out.messages);
+    download(out.name, out.bytes, out.type);
+  }, (e) => converterSaid([String(e.message || e)]));
 }
 
 // The converter's own lines, in the panel under the upload.
