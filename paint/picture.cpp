@@ -94,10 +94,17 @@ void keepUnsavedPicture(PaintState& s) {
   }
   kt::finishRecoveryFile(file, error, s.pictureName, s.pictureStamp);
   if (error) {
-    kt::errorLine("the unsaved changes of " + s.pictureName + " could not be kept: " + error.text);
+    kt::errorLine("the unsaved changes of " + kt::shownText(s.pictureName) + " could not be kept: " + error.text);
   } else {
-    kt::errorLine("the unsaved changes of " + s.pictureName + " are kept in " + file.path);
+    kt::errorLine("the unsaved changes of " + kt::shownText(s.pictureName) + " are kept in " + file.path);
   }
+}
+
+bool keepPictureAt(const PaintState& s, const std::string& path) {
+  if (!unsaved(s.undo)) return false;
+  std::vector<uint8_t> bitmap;
+  captureArea(s, bitmap);
+  return !kt::savePicture(path, bitmap);
 }
 
 }  // namespace paint

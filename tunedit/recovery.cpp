@@ -51,10 +51,14 @@ void recoverUnsavedEdits(const EditorState& s) {
   if (!error) error = melody::saveMelodyAs(s.melody, file.path);
   kt::finishRecoveryFile(file, error, name, s.fileStamp);
   if (error) {
-    kt::errorLine("the unsaved edits of " + name + " could not be kept: " + error.text);
+    kt::errorLine("the unsaved edits of " + kt::shownText(name) + " could not be kept: " + error.text);
   } else {
-    kt::errorLine("the unsaved edits of " + name + " are kept in " + file.path);
+    kt::errorLine("the unsaved edits of " + kt::shownText(name) + " are kept in " + file.path);
   }
+}
+
+bool keepUnsavedEdits(const EditorState& s, const std::string& path) {
+  return hasUnsavedEdits(s) && !melody::saveMelodyAs(s.melody, path);
 }
 
 bool findRecovered(EditorState& s) {

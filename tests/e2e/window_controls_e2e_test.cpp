@@ -110,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 // clang-format on
 
-// Unsaved edits when the window's editor ends, by its close button, with
-// its display or by a signal (kill, a logout, Ctrl+C, a closed terminal):
-// the melody as it stands goes to the user's state folder, as a save would
-// write it, and the melody file stays as it was.
+// Unsaved edits when the window's editor ends, by its close button, with its
+// display, with its window destroyed or by a signal (kill, a logout, Ctrl+C,
+// a closed terminal): the melody as it stands goes to the user's state
+// folder, as a save would write it, and the melody file stays as it was.
 struct EndWithEdits {
   const char* name;
   int status;
@@ -142,6 +142,9 @@ TEST_P(UnsavedEdits, AreKeptInTheStateFolder) {
   ASSERT_NO_FATAL_FAILURE(expectPicture(readSnap(snap), kEdits));
   if (how == "CloseButton") x_.requestClose(window_);
   if (how == "LostDisplay") x_.stopServer();
+  if (how == "WindowDestroyed") {
+    ASSERT_TRUE(runXdotool(x_, {"windowclose", std::to_string(window_)}));
+  }
   if (GetParam().signal != 0) kill(program.pid(), GetParam().signal);
   EXPECT_EQ(exitStatus(program, 5s), GetParam().status) << errors("tunedit");
 
@@ -157,6 +160,7 @@ TEST_P(UnsavedEdits, AreKeptInTheStateFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, UnsavedEdits,
                          testing::Values(EndWithEdits{"CloseButton", 0}, EndWithEdits{"LostDisplay", 1},
+                                         EndWithEdits{"WindowDestroyed", 0},
                                          EndWithEdits{"Terminated", 128 + SIGTERM, SIGTERM},
                                          EndWithEdits{"HungUp", 128 + SIGHUP, SIGHUP},
                                          EndWithEdits{"Interrupted", 128 + SIGINT, SIGINT}),
@@ -178,6 +182,28 @@ TEST_P(LostDisplay, EndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, LostDisplay, testing::Values("paint", "tunedit"));
+
+// A window destroyed under the program (a window manager that kills it,
+// `xdotool windowclose`) ends it as its close button does, with status 0 and
+// one line that says what happened, and no dump of Xlib's.
+class DestroyedWindow : public WindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DestroyedWindow, EndsTheProgramAsItsCloseButtonDoes) {
+  const std::string program = GetParam();
+  copyExamples(dir_.path());
+  Child child;
+  ASSERT_NO_FATAL_FAILURE(
+      launch(child, program, program == "tunedit" ? std::vector<std::string>{"DEMO"} : std::vector<std::string>{}));
+  std::string error;
+  ASSERT_TRUE(runXdotool(x_, {"windowclose", std::to_string(window_)}, &error)) << error;
+  EXPECT_EQ(exitStatus(child, 5s), 0) << errors(program);
+  // The program's own lines (LeakSanitizer's list of its suppressions may follow them).
+  const std::string said = errors(program);
+  EXPECT_EQ(said.substr(0, said.find("---")), program + ": the window was destroyed from outside the program\n")
+      << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, DestroyedWindow, testing::Values("paint", "tunedit"));
 
 // The window's keys, in the freehand pen with thick lines: a key that
 // reached the pen would draw a thick dot at the cursor.

@@ -12,7 +12,7 @@
 #include <regex>
 
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 #include "support/processes.h"
 #include "support/run_program.h"
 

@@ -23,10 +23,11 @@
 #include "platform/backends/shared/dirty_band.h"
 #include "platform/backends/shared/key_ring.h"
 #include "platform/backends/shared/program_clock.h"
-#include "platform/ega_palette.h"
+#include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
-#include "platform/runtime.h"
+#include "platform/process/lifetime.h"
+#include "platform/process/runtime.h"
+#include "platform/raster/ega_palette.h"
 
 namespace kt {
 
@@ -247,4 +248,8 @@ EMSCRIPTEN_KEEPALIVE int kt_browser_screen_png() {
   std::string error;
   return kt::writeScreenPng(kt::page::kScreenPngPath, &kt::screen().pixels[0][0], error) ? 1 : 0;
 }
+
+// Called by the page between the program's sleeps, never from inside one of
+// its calls: the work is written to memory, so nothing here sleeps.
+EMSCRIPTEN_KEEPALIVE int kt_browser_keep_work() { return kt::keepWork(kt::page::kKeptWorkPath) ? 1 : 0; }
 }

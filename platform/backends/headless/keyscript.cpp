@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/backends/shared/keymap.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace kt {
 

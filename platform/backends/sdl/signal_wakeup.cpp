@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/backends/sdl/sdl_library.h"
-#include "platform/end_signals.h"
+#include "platform/process/end_signals.h"
 
 namespace kt {
 
