@@ -53,11 +53,19 @@ FileStamp stampFile(const std::string& name) {
 }
 
 // Only a file someone wrote counts: a folder or a device in the way fails
-// the save as it would have.
+// the save as it would have. Not in the page, which keeps its stored files
+// across its tabs itself (platform/web/js): a copy it takes in from another
+// tab is no writer to step aside for, and the page says where a save went.
 bool replacedSince(const std::string& name, const FileStamp& known) {
+#ifdef __EMSCRIPTEN__
+  (void)name;
+  (void)known;
+  return false;
+#else
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   return !sameFile(stampFile(name), known);
+#endif
 }
 
 bool sameFile(const FileStamp& a, const FileStamp& b) {
