@@ -28,6 +28,8 @@ void kt_page_document(const char* name, int unsaved);
 
 // Into the program (browser_backend.cpp).
 int kt_browser_keys_waiting();
+// action 0 press, 1 move while pressed, 2 release; button 0 primary, 1 secondary.
+void kt_browser_pointer(int action, int button, int x, int y);
 int kt_browser_screen_png();
 }
 

@@ -72,6 +72,9 @@ export const program = {
   holdStart: (id) => addRunDependency(id),
   releaseStart: (id) => removeRunDependency(id),
   keysWaiting: () => module && module._kt_browser_keys_waiting ? module._kt_browser_keys_waiting() : 0,
+  // A pointer event into the key buffer (action 0 press, 1 move, 2 release;
+  // button 0 primary, 1 secondary; screen pixels).
+  pointer: (action, button, x, y) => module && module._kt_browser_pointer && module._kt_browser_pointer(action, button, x, y),
   // The screen as the bytes of a PNG file, or null.
   screenPng: () => module && module._kt_browser_screen_png && module._kt_browser_screen_png()
     ? module.FS.readFile(SCREEN_PNG) : null,

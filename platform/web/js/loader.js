@@ -11,6 +11,7 @@ import {registerWorker} from './offline.js';
 import {refreshPanel, setUpPanel} from './panel.js';
 import {holdForSound, watchPlayer} from './player_view.js';
 import {markPrintStart} from './printout.js';
+import {setUpPointer} from './pointer.js';
 import {PROGRAMS} from './programs.js';
 import {afterFirstFrame, setUpCanvas} from './screen.js';
 import {openAudio, setUpAudio} from './sound.js';
@@ -61,6 +62,7 @@ export function runProgram(app, params) {
   $('program').hidden = false;
   document.title = app + ' — ktsuite';
   setUpCanvas();
+  setUpPointer();
   setUpTyping(app);
   setUpTouchKeys(app, {help: toggleHelp});
   setUpHelp(app);
