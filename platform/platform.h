@@ -84,6 +84,7 @@ Input readInput();
 // The codes readKey gives for the keys the programs name: characters for
 // Enter and Escape, scan codes for the rest.
 namespace key {
+constexpr KeyCode kBackspace = 8;
 constexpr KeyCode kCtrlY = 25;
 constexpr KeyCode kCtrlZ = 26;
 constexpr KeyCode kEnter = 13;
