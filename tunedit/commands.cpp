@@ -272,6 +272,8 @@ void carryOutCommand(EditorState& s) {
 }
 
 void commandTurn(EditorState& s) {
+  // A key ends a drag: the pointer's next moves, up to its release, do nothing.
+  if (!s.pointerTurn) s.press.down = false;
   const bool historyKey = !s.pointerTurn && (s.lastKey == kt::key::kCtrlZ || s.lastKey == kt::key::kCtrlY);
   if (!historyKey) openChange(s);
   if (s.pointerTurn) carryOutPointer(s, s.pointerEvent);
