@@ -55,6 +55,7 @@ struct PointerWork {
   int walkStep = 0;
   bool pending = false;  // event is for the loop that reads next
   kt::PointerEvent event;
+  bool opening = false;            // and it is the menu's press that opened a panel
   bool dragging = false;           // a press in the drawing area, not yet released
   bool releaseTakesPoint = false;  // the press took a point of a shape that needs another
   int16_t pressX = 0, pressY = 0;  // the press's point

@@ -83,6 +83,7 @@ void inMenu(PaintState& s, const kt::PointerEvent& e) {
   if (!inside(kStatusBand, e.x, e.y)) {
     w.pending = true;
     w.event = e;
+    w.opening = item != 5;
   }
 }
 
@@ -92,9 +93,12 @@ void inPanel(PaintState& s, int panel, const kt::PointerEvent& e) {
   if (e.button == PointerButton::kSecondary) return queueKey(w, kt::key::kEscape);
   const PanelHit hit = panelAt(s, e.x, e.y);
   if (hit.panel != panel) return leaveWith(w, e);
+  // The press that opened the panel from the menu chooses its button, even the one chosen already.
+  const bool opening = w.opening;
+  w.opening = false;
   if (hit.button == 0) return;
-  if (hit.button == shownButton(s, panel)) return queueKey(w, kt::key::kEscape);
-  queue(w, {Kind::kChoose, 0, static_cast<int16_t>(hit.button), 0});
+  if (hit.button != shownButton(s, panel)) return queue(w, {Kind::kChoose, 0, static_cast<int16_t>(hit.button), 0});
+  if (!opening) queueKey(w, kt::key::kEscape);
 }
 
 // A press that begins in the drawing area; false (and Esc queued) for the

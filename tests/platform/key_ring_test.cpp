@@ -8,14 +8,17 @@
 
 namespace {
 
-kt::PointerEvent event(kt::PointerAction a, int x) { return {a, kt::PointerButton::kPrimary, static_cast<int16_t>(x), 7}; }
+kt::PointerEvent event(kt::PointerAction a, int x) {
+  return {a, kt::PointerButton::kPrimary, static_cast<int16_t>(x), 7};
+}
 
 // The ring emptied: bytes as they are, pointer events as [ACTION X].
 std::string drained(kt::KeyRing& r) {
   std::string out;
   while (r.size() > 0) {
     const kt::InputItem i = r.pop();
-    if (i.isPointer) out += "[" + std::to_string(static_cast<int>(i.pointer.action)) + " " + std::to_string(i.pointer.x) + "]";
+    if (i.isPointer)
+      out += "[" + std::to_string(static_cast<int>(i.pointer.action)) + " " + std::to_string(i.pointer.x) + "]";
     else out += static_cast<char>(i.byte);
   }
   return out;

@@ -110,10 +110,10 @@ int main(int argc, char** argv) {
     } else if (verb == "input") {
       const kt::Input in = kt::readInput();
       const kt::PointerEvent& p = in.pointer;
-      say(in.isPointer ? "pointer " + std::to_string(static_cast<int>(p.action)) + " " +
-                             std::to_string(static_cast<int>(p.button)) + " " + std::to_string(p.x) + " " +
-                             std::to_string(p.y)
-                       : "key " + std::to_string(in.key));
+      say(in.isPointer
+              ? "pointer " + std::to_string(static_cast<int>(p.action)) + " " +
+                    std::to_string(static_cast<int>(p.button)) + " " + std::to_string(p.x) + " " + std::to_string(p.y)
+              : "key " + std::to_string(in.key));
     } else if (verb == "test") {
       say(std::string("pressed ") + (kt::keyPressed() ? "1" : "0"));
     } else if (verb == "clock") {
