@@ -185,7 +185,9 @@ TEST(PaintPointer, TheMenusItemsAreWhereTheirWordsAre) {
       const size_t f = kMenuLine.rfind('F', column);
       EXPECT_EQ(item, kMenuLine[f + 1] - '0') << "x " << x;
     }
-    if (x > 0) EXPECT_GE(item, paint::menuItemAt(x - 1)) << "x " << x;
+    if (x > 0) {
+      EXPECT_GE(item, paint::menuItemAt(x - 1)) << "x " << x;
+    }
   }
   for (int k = 1; k <= 5; ++k) {
     const size_t at = kMenuLine.find("F" + std::to_string(k));
