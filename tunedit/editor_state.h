@@ -3,6 +3,7 @@
 // the changes that can be taken back and the pointer's press under way.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct NoteChange {
 // back (the rest); the one under way, from the table as it began.
 struct NoteHistory {
   static constexpr size_t kMostSteps = 1024;
-  std::vector<NoteChange> steps;
+  std::deque<NoteChange> steps;
   size_t position = 0;
   bool open = false;
   int16_t noteAtOpen = 1;

@@ -34,6 +34,8 @@ void closeChange(EditorState& s) {
   NoteHistory& h = s.history;
   if (!h.open) return;
   h.open = false;
+  // Most commands change nothing: one comparison of the whole table tells.
+  if (std::memcmp(h.table, s.melody.notes, sizeof h.table) == 0) return;
   int first = 1, last = melody::kNoteSlots;
   while (first <= last && sameNote(h.table[first], s.melody.notes[first])) ++first;
   while (last >= first && sameNote(h.table[last], s.melody.notes[last])) --last;
@@ -46,7 +48,7 @@ void closeChange(EditorState& s) {
   c.after.assign(&s.melody.notes[first], &s.melody.notes[last] + 1);
   h.steps.resize(h.position);
   h.steps.push_back(std::move(c));
-  if (h.steps.size() > NoteHistory::kMostSteps) h.steps.erase(h.steps.begin());
+  if (h.steps.size() > NoteHistory::kMostSteps) h.steps.pop_front();
   h.position = h.steps.size();
 }
 
