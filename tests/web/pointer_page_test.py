@@ -124,6 +124,7 @@ class PointerPage(unittest.TestCase):
             window.addEventListener('contextmenu', (e) => menus.push(e.defaultPrevented)); return 1; })()""")
         self.assertEqual(self.web.page.evaluate("getComputedStyle(document.getElementById('screen')).touchAction"),
                          "none")
+        self.web.page.evaluate("document.getElementById('screen').blur()")
         # A drag down and across, a pinch, and a long press.
         for token in ("ptr:down:300,100", "ptr:move:300,300", "ptr:move:100,470", "ptr:up:100,470"):
             self.finger(token)
@@ -138,6 +139,8 @@ class PointerPage(unittest.TestCase):
         self.web.settle()
         got = self.web.page.evaluate("[scrollX, scrollY, visualViewport.scale, document.scrollingElement.scrollTop]")
         self.assertEqual(got, [0, 0, 1, 0], "the page moved or zoomed")
+        self.assertEqual(self.web.page.evaluate("document.activeElement.id"), "screen",
+                         "the keys after a touch on the canvas would not go to the program")
         self.web.page.evaluate("document.getElementById('screen').dispatchEvent("
                                "new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))")
         self.assertTrue(self.web.page.evaluate("menus.length > 0 && menus.every((p) => p)"),
