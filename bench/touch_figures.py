@@ -37,39 +37,39 @@ def page_bytes(site):
     return {name: web_figures.gz(os.path.join(site, name)) for name in PAGE_FILES}
 
 
+def paint_on_phone(site, marks, key):
+    """paint on the 390x844 phone profile with the marks' script, the
+    demonstration ended and the on-screen key pressed: its page."""
+    web = web_case.WebPage(site=site)
+    web.emulate("portrait")
+    web.page.add_script_on_new_document(marks)
+    web.open(web_case.query("paint", seed=1))
+    web.tap_keys(["Enter"])  # ends the demonstration
+    web.page.pump(0.5)
+    web.tap_keys([key])
+    web.page.pump(0.2)
+    return web
+
+
 def tap_to_frame(site, taps):
     """ms from each tap's pointerdown to the first frame after it, in paint's colour selector."""
-    web = web_case.WebPage(site=site)
+    web = paint_on_phone(site, TAP_MARKS, "F1")  # the colour selector: each Right moves its button
     try:
-        web.emulate("portrait")
-        web.page.add_script_on_new_document(TAP_MARKS)
-        web.open(web_case.query("paint", seed=1))
-        web.tap_keys(["Enter"])  # ends the demonstration
-        web.page.pump(0.5)
-        web.tap_keys(["F1"])  # the colour selector: each Right moves its button
-        web.page.pump(0.2)
-        delays = []
-        for _ in range(taps):
-            delays.append(web_figures.input_to_frame(web.page, lambda: web.tap_keys(["Right"])))
-        return delays
+        return [web_figures.input_to_frame(web.page, lambda: web.tap_keys(["Right"])) for _ in range(taps)]
     finally:
         web.close()
 
 
 def drag_to_frame(site, moves):
     """ms from each pointermove of a finger's drag on the canvas (paint's pen) to the first frame after it."""
-    web = web_case.WebPage(site=site)
+    web = paint_on_phone(site, DRAG_MARKS, "F5")  # the pen
     try:
-        web.emulate("portrait")
-        web.page.add_script_on_new_document(DRAG_MARKS)
-        web.open(web_case.query("paint", seed=1))
-        web.tap_keys(["Enter"])  # ends the demonstration
-        web.page.pump(0.5)
-        web.tap_keys(["F5"])  # the pen
-        web.page.pump(0.2)
         r = web.page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
                               " return [r.left, r.top, r.width / 640, r.height / 480]; })()")
-        at = lambda x, y: {"x": r[0] + (x + 0.5) * r[2], "y": r[1] + (y + 0.5) * r[3], "id": 0}
+
+        def at(x, y):
+            return {"x": r[0] + (x + 0.5) * r[2], "y": r[1] + (y + 0.5) * r[3], "id": 0}
+
         web.page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[at(100, 200)])
         web.page.pump(0.2)
         delays = []

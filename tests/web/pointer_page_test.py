@@ -73,49 +73,43 @@ class PointerPage(unittest.TestCase):
         self.assertEqual(r.status, 3, r.stderr)
         return r
 
+    def expect_native(self, profile, query, give, want):
+        """The page on the profile (None: the desktop's), given its input by
+        give(), shows the screen want once settled."""
+        if profile:
+            self.web.emulate(profile)
+        self.assertEqual(self.web.open(query), "running")
+        give()
+        self.web.settle()
+        got = self.web.screen()
+        self.assertTrue(got == want, web_case.describe_screen_difference(got, want))
+
     def test_paint_by_finger_is_the_native_run(self):
         want = self.native_run("paint", PAINT, seed=5).screen()[0]
         for profile in ("portrait", "landscape"):
             with self.subTest(profile=profile):
-                self.web.emulate(profile)
-                self.assertEqual(self.web.open(web_case.query("paint", seed=5)), "running")
-                self.by_touch(PAINT)
-                self.web.settle()
-                got = self.web.screen()
-                self.assertTrue(got == want, web_case.describe_screen_difference(got, want))
+                self.expect_native(profile, web_case.query("paint", seed=5), lambda: self.by_touch(PAINT), want)
 
     def test_tunedit_by_finger_saves_the_native_melody(self):
         demo = web_case.demo_bytes()
         run = self.native_run("tunedit", TUNEDIT, args=["DEMO"], files={DEMO: demo})
-        want_px, want_saved = run.screen()[0], run.read(DEMO)
+        want_saved = run.read(DEMO)
         self.assertNotEqual(want_saved, demo)
-        self.web.emulate("portrait")
-        self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
-        self.by_touch(TUNEDIT)
-        self.web.settle()
-        got = self.web.screen()
-        self.assertTrue(got == want_px, web_case.describe_screen_difference(got, want_px))
+        self.expect_native("portrait", web_case.query("tunedit", args="DEMO"), lambda: self.by_touch(TUNEDIT),
+                           run.screen()[0])
         self.assertEqual(self.web.read_file(DEMO), want_saved)
 
     def test_ktsuite_keys_gives_the_native_run(self):
         script = ["x"] + PAINT[1:] + ["ptr2:down:5,5", "ptr2:up:5,5", "Right*3"]
         want = self.native_run("paint", script, seed=5).screen()[0]
-        self.assertEqual(self.web.open(web_case.query("paint", seed=5)), "running")
-        self.web.page.evaluate("ktsuite.keys(%s)" % json.dumps(" ".join(script)))
-        self.web.settle()
-        got = self.web.screen()
-        self.assertTrue(got == want, web_case.describe_screen_difference(got, want))
+        self.expect_native(None, web_case.query("paint", seed=5),
+                           lambda: self.web.page.evaluate("ktsuite.keys(%s)" % json.dumps(" ".join(script))), want)
 
     def test_a_second_finger_is_escape(self):
         tokens = ["Enter", "F4", "Right", "Esc", "F5", "ptr:down:200,200", "ptr2:down:400,300", "ptr2:up:400,300",
                   "ptr:move:250,250", "ptr:up:250,250", "F1"]
         want = self.native_run("paint", tokens, seed=2).screen()[0]
-        self.web.emulate("landscape")
-        self.assertEqual(self.web.open(web_case.query("paint", seed=2)), "running")
-        self.by_touch(tokens)
-        self.web.settle()
-        got = self.web.screen()
-        self.assertTrue(got == want, web_case.describe_screen_difference(got, want))
+        self.expect_native("landscape", web_case.query("paint", seed=2), lambda: self.by_touch(tokens), want)
 
     def test_the_canvas_keeps_the_finger(self):
         self.web.emulate("portrait")
