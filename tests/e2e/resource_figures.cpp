@@ -115,8 +115,7 @@ std::vector<double> dragToFrame(e2e::XSession& x, Display* d, const std::map<std
     XSync(d, False);
     const auto t0 = Clock::now();
     // Asked without a pause (each ask is a round trip to the server, some 0.1 ms).
-    while (!pixelLit(d, w, tx, ty) && Clock::now() - t0 < 5s) {
-    }
+    while (!pixelLit(d, w, tx, ty) && Clock::now() - t0 < 5s) {}
     if (pixelLit(d, w, tx, ty)) ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     std::this_thread::sleep_for(8ms);  // a mouse reports some 125 times a second
   }
