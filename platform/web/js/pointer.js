@@ -34,7 +34,7 @@ function down(e) {
   if ((held && !touchBesideHeld) || (!held && e.button !== 0 && e.button !== 2)) return;
   e.preventDefault();
   canvas.focus();  // the keys after it go to the program
-  try { canvas.setPointerCapture(e.pointerId); } catch (_) { /* a made-up event has no pointer to capture */ }
+  try { canvas.setPointerCapture(e.pointerId); } catch { /* a made-up event has no pointer to capture */ }
   if (touchBesideHeld) {
     second = e.pointerId;
     send(DOWN, SECONDARY, screenPoint(e));
