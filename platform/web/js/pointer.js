@@ -9,6 +9,7 @@ import {program} from './bridge.js';
 import {$} from './dom.js';
 import {SCREEN_HEIGHT as H, SCREEN_WIDTH as W} from './shared.js';
 import {keyArrived} from './sleep.js';
+import {status} from './status.js';
 
 const DOWN = 0, MOVE = 1, UP = 2;
 const PRIMARY = 0, SECONDARY = 1;
@@ -24,6 +25,7 @@ function screenPoint(e) {
 }
 
 function send(action, button, [x, y]) {
+  if (status.state !== 'running') return;  // an ended program takes nothing more
   program.pointer(action, button, x, y);
   keyArrived();  // after the call has returned, as for a key
 }
