@@ -5,6 +5,7 @@
 #include "paint/history.h"
 #include "paint/panels.h"
 #include "platform/bgi.h"
+#include "platform/platform.h"
 
 namespace paint {
 
@@ -26,6 +27,7 @@ void showPosition(const PaintState& s) {
   bgi::Bar(30, 35, 60, 44);
   bgi::OutTextXY(30, 12, column);
   bgi::OutTextXY(30, 35, row);
+  kt::cursorIsAt(kDrawingAreaView.left + s.nextX, kDrawingAreaView.top + s.nextY);
 }
 
 void applyCommand(PaintState& s, const Command& c) {

@@ -76,9 +76,9 @@ void keepUnsavedPicture(PaintState& s) {
     error = kt::savePicture(file.path, bitmap);
   }
   if (error) {
-    kt::errorLine("the unsaved changes of " + s.pictureName + " could not be kept: " + error.text);
+    kt::errorLine("the unsaved changes of " + kt::shownText(s.pictureName) + " could not be kept: " + error.text);
   } else {
-    kt::errorLine("the unsaved changes of " + s.pictureName + " are kept in " + file.path);
+    kt::errorLine("the unsaved changes of " + kt::shownText(s.pictureName) + " are kept in " + file.path);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "paint/selectors.h"
 
+#include <string>
+
 #include "paint/panels.h"
 #include "paint/pointer.h"
 #include "platform/bgi.h"
@@ -37,6 +39,17 @@ constexpr Selector kSelectors[] = {
     {kToolPanelFrame, kToolCount, OnChange::kFaceIcons, true},
 };
 
+// Numbered from 1 as the buttons are; code page 437.
+const char* const kColorNames[kColorCount + 1] = {
+    "",           "negro",      "azul",          "verde",       "cian",       "rojo",
+    "magenta",    "marr\xa2n",  "gris claro",    "gris oscuro", "azul claro", "verde claro",
+    "cian claro", "rojo claro", "magenta claro", "amarillo",    "blanco"};
+const char* const kToolNames[kToolCount + 1] = {
+    "", "l\xa0piz", "l\xa1nea", "c\xa1rculo", "elipse", "rect\xa0ngulo", "caja", "goma", "salir al SO"};
+
+// The place of a panel's button on the screen: the middle of its face.
+void pointAtButton(const PanelButton& b) { kt::cursorIsAt((b.left + b.right) / 2, (b.top + b.bottom) / 2); }
+
 // The selectors' arrow keys: -1 back, +1 forward, 0 for every other key.
 int arrowStep(kt::KeyCode k) {
   if (k == kt::key::kUp || k == kt::key::kLeft) return -1;
@@ -59,6 +72,7 @@ void runSelector(PaintState& s, int panel, const PanelButton* buttons, int8_t& c
   const Selector& sel = kSelectors[panel];
   useFullScreen();
   drawFrame(sel.frame, bgi::White);
+  pointAtButton(buttons[shown]);
   s.lastKey = 0;
   while (s.lastKey != kt::key::kEscape) {
     const Command c = nextCommand(s, Reader::kPanel, panel);
@@ -73,6 +87,8 @@ void runSelector(PaintState& s, int panel, const PanelButton* buttons, int8_t& c
       drawButtonPressed(buttons[current]);
     }
     shown = current;
+    pointAtButton(buttons[current]);
+    describeChoice(s);
     if (sel.onChange == OnChange::kRefillPatterns) {
       buildPatternButtons(s, drawingColor(s));
       drawPatternPanel(s);
@@ -87,6 +103,13 @@ void runSelector(PaintState& s, int panel, const PanelButton* buttons, int8_t& c
 }
 
 }  // namespace
+
+void describeChoice(const PaintState& s) {
+  kt::describeScreen("choice", std::string("Color: ") + kColorNames[s.currentColor] + ", trama " +
+                                   std::to_string(s.currentPattern) + ", grosor " +
+                                   (s.currentThickness == 1 ? "fino" : "grueso") +
+                                   ", objeto: " + kToolNames[s.currentTool]);
+}
 
 void selectColor(PaintState& s) { runSelector(s, 1, s.colorButtons, s.currentColor, s.previousColor); }
 void selectPattern(PaintState& s) { runSelector(s, 2, s.patternButtons, s.currentPattern, s.previousPattern); }

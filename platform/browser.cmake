@@ -22,8 +22,9 @@ target_link_options(kt_platform PUBLIC
   # indirect calls reach only fd_write, fd_read, fd_seek and fd_close), the
   # C++ runtime's casts and operator new. fsync must stay: it calls fd_sync.
   # Nor does the PNG coder (stb's decoder calls its reader through pointers,
-  # which Asyncify would otherwise take for sleepers) or the PNG check.
-  "-sASYNCIFY_REMOVE=['std::*','*printf*','__cxxabiv1::*','*scanf*','__floatscan','scanexp','__shgetc','strtox*','__toread','__overflow*','__fwritex','fwrite','fputs','fflush','fclose','out','pad','fmt_fp','operator new*','stbi*','stbiw*','kt::stb::*','kt::checkPng*','kt::pngCrc*']"
+  # which Asyncify would otherwise take for sleepers) or the PNG check, nor
+  # the screen's words and cursor handed to the page.
+  "-sASYNCIFY_REMOVE=['std::*','*printf*','__cxxabiv1::*','*scanf*','__floatscan','scanexp','__shgetc','strtox*','__toread','__overflow*','__fwritex','fwrite','fputs','fflush','fclose','out','pad','fmt_fp','operator new*','stbi*','stbiw*','kt::stb::*','kt::checkPng*','kt::pngCrc*','kt::describeScreen*','kt::cursorIsAt*','kt::(anonymous namespace)::BrowserBackend::screenWords*','kt::(anonymous namespace)::BrowserBackend::cursorAt*']"
   # The download is what a first visit waits for: emmalloc is a sixth of
   # dlmalloc's size, and the programs allocate little.
   -sMALLOC=emmalloc

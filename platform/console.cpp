@@ -1,4 +1,8 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/runtime.h"
@@ -14,7 +18,23 @@ void consoleWrite(std::string_view text) {
 void clearTextScreen() { std::fflush(stdout); }
 
 void errorLine(std::string_view text) {
-  std::fprintf(stderr, "%s: %.*s\n", programName(), static_cast<int>(text.size()), text.data());
+  const std::string line = oneLineText(text);
+  std::fprintf(stderr, "%s: %s\n", programName(), line.c_str());
+}
+
+bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+IoError writeStandardOutput(std::span<const uint8_t> bytes) {
+  std::fflush(stdout);  // after whatever consoleWrite wrote
+  const uint8_t* data = bytes.data();
+  for (size_t left = bytes.size(); left > 0;) {
+    const ssize_t n = ::write(STDOUT_FILENO, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {errno, std::string("standard output: ") + std::strerror(errno)};
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return {};
 }
 
 }  // namespace kt

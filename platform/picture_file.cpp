@@ -23,7 +23,9 @@ constexpr size_t kHeader = 4;  // a bitmap's width and height
 
 size_t rowBytes(int width) { return (static_cast<size_t>(width) + 1) / 2; }
 
-IoError failed(int code, const std::string& name, const std::string& why) { return {code, name + ": " + why}; }
+IoError failed(int code, const std::string& name, const std::string& why) {
+  return {code, shownText(name) + ": " + why};
+}
 
 // The whole file, or why not.
 IoError readWhole(const std::string& name, std::vector<uint8_t>& bytes, bool& missing) {

@@ -45,6 +45,16 @@ void startToolPlatform(int argc, char** argv, const char* programName);
 // or act on it (the page asks before it is left with unsaved changes).
 void setDocumentState(std::string_view name, bool unsaved);
 
+// --- the screen in words ---------------------------------------------------
+// What a part of the screen says where it is only pixels, for a reader that
+// can't see them (the page's live region): part names the place ("status",
+// "note", "choice"), words are the code page 437 text shown there. Words
+// equal to the part's last ones are not passed on.
+void describeScreen(std::string_view part, std::string_view words);
+// Where the program's cursor stands on the screen; a backend that shows the
+// screen larger around a point (the page's zoom) follows it.
+void cursorIsAt(int x, int y);
+
 // --- keyboard ---------------------------------------------------------------
 // The DOS-style key buffer: an ordinary key is its code page 437 byte, an
 // extended key is 0 followed by its scan code.
@@ -123,8 +133,15 @@ void beep();              // 500 Hz for 80 ms: the editors' one short beep
 void consoleWrite(std::string_view text);  // standard output, no line end added
 void clearTextScreen();
 // One line on standard error, after the program's name ("tunedit: text"):
-// what went wrong outside the screen, such as a failed save's reason.
+// what went wrong outside the screen, such as a failed save's reason. It
+// stays one line: control characters in it are shown as escapes.
 void errorLine(std::string_view text);
+
+// Text from outside (a file's content, a name from the command line) as a
+// message quotes it (shown_text.cpp): at most 40 characters and 64 bytes
+// (of a longer text its start and its end, "…" between), control characters
+// and bytes that are not UTF-8 as escapes (\n, \x1b), a backslash as \\.
+std::string shownText(std::string_view text);
 
 // --- errors of files and printer --------------------------------------------
 struct IoError {
@@ -195,14 +212,25 @@ bool fileExists(const std::string& name);
 // Reads the whole file into bytes. A file larger than maxBytes is not read
 // and fails with EFBIG.
 IoError readWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);
+// The same of standard input, to its end.
+IoError readStandardInput(size_t maxBytes, std::vector<uint8_t>& bytes);
+bool isFolder(const std::string& name);
+// Standard output as a file, for a converter's "-": bytes as they are.
+bool standardOutputIsTerminal();
+IoError writeStandardOutput(std::span<const uint8_t> bytes);
 
 // --- sound recordings ----------------------------------------------------------
 // From here on the speaker's sound also goes to the WAV file name, written as
 // KT_SOUND_WAV writes it (mono, 16-bit, 48000 Hz) into a temporary file beside
 // it. Finishing puts it in place atomically; until then, and after any
 // failure, an earlier file of that name stays as it was. For the programs of
-// startToolPlatform, whose waits render the sound at once.
-IoError startSoundRecording(const std::string& name);
+// startToolPlatform, whose waits render the sound at once. lengthMs, when
+// known, is how long the sound will be: one that a WAV file can't hold (4 GB)
+// is refused before anything is written.
+IoError startSoundRecording(const std::string& name, uint64_t lengthMs = 0);
+// The same onto standard output, where the header comes first: the length
+// must be known, and the sound must be that long.
+IoError startSoundRecordingToOutput(uint64_t lengthMs);
 IoError finishSoundRecording();
 void abandonSoundRecording();
 

@@ -30,7 +30,9 @@ constexpr bool kDirectoryFlushStores = false;
 
 std::vector<std::string> g_unfinished;  // temporary files not yet committed
 
-IoError failure(int code, const std::string& name, const std::string& what) { return {code, name + ": " + what}; }
+IoError failure(int code, const std::string& name, const std::string& what) {
+  return {code, shownText(name) + ": " + what};
+}
 
 // The one way an injected fault enters the record files: the step fails as
 // the system would have failed it, with the reason saying it was injected.
@@ -49,6 +51,16 @@ std::string directoryOf(const std::string& name) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return name.substr(0, slash);
+}
+
+// The temporary beside the file could not be made: where the folder refuses
+// it, that is the reason, however writable the file itself is.
+IoError temporaryRefused(const std::string& name, const std::string& folder) {
+  const int e = errno;
+  if (e != EACCES && e != EPERM && e != EROFS) return failure(e, name, std::strerror(e));
+  return failure(e, name,
+                 "its folder " + shownText(folder) + " can't be written (" + std::strerror(e) +
+                     "), and the file is made there and renamed in");
 }
 
 mode_t newFileMode() {
@@ -193,7 +205,7 @@ IoError createRecordFile(const std::string& name, RecordWriter& file) {
   // the file system allows still gets a temporary beside it.
   std::string temp = directoryOf(file.name) + "/.ktXXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fromErrno(name);
+  if (fd < 0) return temporaryRefused(name, directoryOf(file.name));
   if (::fchmod(fd, mode) != 0) {
     IoError e = fromErrno(name);
     ::close(fd);
@@ -259,7 +271,8 @@ IoError commitRecordFile(RecordWriter& file) {
     ::close(dir);
     if (rc != 0 && e != EINVAL) {
       if (kDirectoryFlushStores) return failure(e, file.name, "can't store the renamed file");
-      std::fprintf(stderr, "%s: saved, but flushing its directory failed: %s\n", file.name.c_str(), std::strerror(e));
+      std::fprintf(stderr, "%s: saved, but flushing its directory failed: %s\n", shownText(file.name).c_str(),
+                   std::strerror(e));
     }
   }
   return {};

@@ -32,27 +32,8 @@ EndAction g_endAction = nullptr;
 bool g_finished = false;
 std::string g_programName = "ktsuite";  // a copy: starters may pass a temporary
 
-// The refusal stays one line whatever the value it quotes holds: control
-// characters are shown as escapes.
-std::string oneLine(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (c < 0x20 || c == 0x7f) {
-      // By hand: snprintf would bring printf's floating point into the browser build.
-      static const char kDigits[] = "0123456789abcdef";
-      out += "\\x";
-      out += kDigits[c >> 4];
-      out += kDigits[c & 15];
-    } else out += static_cast<char>(c);
-  }
-  return out;
-}
-
 [[noreturn]] void refuse(const std::string& message) {
-  errorLine(oneLine(message));
+  errorLine(message);  // one line, whatever the value it quotes holds
   terminate(2);
 }
 

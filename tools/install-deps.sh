@@ -55,6 +55,7 @@ test_packages=(
   python3-mido
   shellcheck
   python3-pyflakes
+  poppler-utils
 )
 
 case "$what" in

@@ -43,6 +43,10 @@ class Backend {
   // The program's document and whether it has unsaved changes (setDocumentState);
   // called only when either changes.
   virtual void documentChanged(const std::string& /*name*/, bool /*unsaved*/) {}
+  // A part of the screen in words, and the cursor's place (describeScreen,
+  // cursorIsAt); words come only when they changed.
+  virtual void screenWords(const std::string& /*part*/, const std::string& /*words*/) {}
+  virtual void cursorAt(int /*x*/, int /*y*/) {}
 };
 
 // The one framebuffer that the graphics interface draws on.

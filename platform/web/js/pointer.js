@@ -72,6 +72,9 @@ function up(e) {
   send(UP, button, at);
 }
 
+// Whether a press of the primary pointer is under way on the canvas.
+export const pointerHeld = () => held !== null;
+
 export function setUpPointer() {
   const canvas = $('screen');
   canvas.addEventListener('pointerdown', down);
