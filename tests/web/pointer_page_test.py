@@ -99,6 +99,15 @@ class PointerPage(unittest.TestCase):
                            run.screen()[0])
         self.assertEqual(self.web.read_file(DEMO), want_saved)
 
+    def test_tunedits_keys_of_undo_insert_and_delete_by_taps(self):
+        taps = ["Right", "Ins", "Right", "Right", "Backspace", "Up", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y", "Q"]
+        demo = web_case.demo_bytes()
+        run = self.native_run("tunedit", taps, args=["DEMO"], files={DEMO: demo})
+        self.assertNotEqual(run.read(DEMO), demo)
+        self.expect_native("portrait", web_case.query("tunedit", args="DEMO"), lambda: self.web.tap_keys(taps),
+                           run.screen()[0])
+        self.assertEqual(self.web.read_file(DEMO), run.read(DEMO))
+
     def test_ktsuite_keys_gives_the_native_run(self):
         script = ["x"] + PAINT[1:] + ["ptr2:down:5,5", "ptr2:up:5,5", "Right*3"]
         want = self.native_run("paint", script, seed=5).screen()[0]
