@@ -1,8 +1,8 @@
 // The keyboard: the byte reads of the key buffer, the key reader of the
 // editors, and the reader of keys and pointer events together.
-#include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/sound_log.h"
+#include "platform/seam/backend.h"
+#include "platform/sound/sound_log.h"
 
 namespace kt {
 

@@ -1,8 +1,8 @@
 #include <array>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/seam/backend.h"
 
 namespace kt {
 

@@ -31,6 +31,7 @@ test_packages=(
   xvfb
   xdotool
   x11-apps
+  x11-utils
   imagemagick
   evilwm
   desktop-file-utils

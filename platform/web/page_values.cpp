@@ -8,10 +8,10 @@
 #include "melody/melody_file.h"
 #include "melody/note_list.h"
 #include "platform/backends/browser/browser_page.h"
-#include "platform/cp437.h"
-#include "platform/raster.h"
-#include "platform/sample_rate.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
+#include "platform/raster/raster.h"
+#include "platform/sound/sample_rate.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

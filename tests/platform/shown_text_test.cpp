@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "platform/runtime.h"
+#include "platform/text/shown_text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 """Text read off a screen of colour indices, by the programs' own 8x8 font:
-the glyphs of platform/font8x8.cpp, matched cell by cell."""
+the glyphs of platform/raster/font8x8.cpp, matched cell by cell."""
 import os
 import re
 
 import web_case
 
-FONT = os.path.join(web_case.SOURCE_DIR, "platform", "font8x8.cpp")
+FONT = os.path.join(web_case.SOURCE_DIR, "platform", "raster", "font8x8.cpp")
 WIDTH = 640
 
 

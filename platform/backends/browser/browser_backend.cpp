@@ -24,10 +24,10 @@
 #include "platform/backends/shared/dirty_band.h"
 #include "platform/backends/shared/key_ring.h"
 #include "platform/backends/shared/program_clock.h"
-#include "platform/ega_palette.h"
+#include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
-#include "platform/runtime.h"
+#include "platform/process/lifetime.h"
+#include "platform/raster/ega_palette.h"
 
 namespace kt {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "platform/backends/shared/keymap.h"
-#include "platform/cp437.h"
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
+#include "platform/text/cp437.h"
 
 namespace kt {
 

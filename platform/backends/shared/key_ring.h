@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 
 namespace kt {
 
