@@ -82,4 +82,11 @@ void keepUnsavedPicture(PaintState& s) {
   }
 }
 
+bool keepPictureAt(const PaintState& s, const std::string& path) {
+  if (!unsaved(s.undo)) return false;
+  std::vector<uint8_t> bitmap;
+  captureArea(s, bitmap);
+  return !kt::savePicture(path, bitmap);
+}
+
 }  // namespace paint

@@ -47,6 +47,14 @@ void setEndAction(EndAction action);
 // or act on it (the page asks before it is left with unsaved changes).
 void setDocumentState(std::string_view name, bool unsaved);
 
+// Where the program can be ended without warning and without its end action
+// (a browser ending its tab), the machine asks now and then for the work
+// that is not saved: the action writes it to the file path, as a save would,
+// and says whether there was any. It may be asked between any two drawing
+// calls, and must draw nothing.
+using KeepWorkAction = bool (*)(const std::string& path);
+void setKeepWorkAction(KeepWorkAction action);
+
 // --- the screen in words: screen_words.cpp ----------------------------------
 // What a part of the screen says where it is only pixels, for a reader that
 // can't see them (the page's live region): part names the place ("status",

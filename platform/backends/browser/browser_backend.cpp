@@ -27,6 +27,7 @@
 #include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
 #include "platform/process/lifetime.h"
+#include "platform/process/runtime.h"
 #include "platform/raster/ega_palette.h"
 
 namespace kt {
@@ -269,4 +270,8 @@ EMSCRIPTEN_KEEPALIVE int kt_browser_screen_png() {
   std::string error;
   return kt::writeScreenPng(kt::page::kScreenPngPath, &kt::screen().pixels[0][0], error) ? 1 : 0;
 }
+
+// Called by the page between the program's sleeps, never from inside one of
+// its calls: the work is written to memory, so nothing here sleeps.
+EMSCRIPTEN_KEEPALIVE int kt_browser_keep_work() { return kt::keepWork(kt::page::kKeptWorkPath) ? 1 : 0; }
 }

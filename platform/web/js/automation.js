@@ -3,8 +3,7 @@
 // and message are the page's status record itself.
 import {program} from './bridge.js';
 import {exportMelody} from './conversions.js';
-import {listFiles, readFile} from './files.js';
-import {storeFile} from './panel.js';
+import {listFiles, readFile, writeFile} from './files.js';
 import {pressPointer} from './pointer.js';
 import {printed} from './printout.js';
 import {screenIndices} from './screen.js';
@@ -41,7 +40,7 @@ export function publish() {
     screen: screenIndices,
     files: listFiles,
     readFile,
-    writeFile: storeFile,
+    writeFile,
     printed,
     // A melody among the files as the bytes of a WAV or MIDI file or of ringtone text ('wav', 'midi', 'txt').
     convert: (name, format) => {
