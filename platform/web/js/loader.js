@@ -1,7 +1,7 @@
 // Loading a program and running it: its script, its wasm and the demo
 // melody asked for as soon as the page script runs; then its Module, with
 // the files mounted before main, and its end.
-import {connect, program} from './bridge.js';
+import {connect} from './bridge.js';
 import {$} from './dom.js';
 import {fetchDemo, mountFiles, readAllFiles} from './files.js';
 import {setUpHelp, toggleHelp} from './help.js';
@@ -14,6 +14,7 @@ import {refreshPanel, setUpPanel} from './panel.js';
 import {holdForSound, watchPlayer} from './player_view.js';
 import {markPrintStart} from './printout.js';
 import {pointerHeld, setUpPointer} from './pointer.js';
+import {program} from './program.js';
 import {PROGRAMS} from './programs.js';
 import {keepingFailed, sayWhatWasKept, whatWasKept} from './recovered.js';
 import {afterFirstFrame, holdStillWhile, setUpCanvas} from './screen.js';
