@@ -5,6 +5,7 @@
 #include "paint/history.h"
 #include "paint/panels.h"
 #include "paint/picture.h"
+#include "paint/pointer.h"
 #include "paint/recovered.h"
 #include "paint/selectors.h"
 #include "paint/tools.h"
@@ -55,7 +56,7 @@ void mainLoop(PaintState& s) {
       s.statusText = kMenuLine;
       showStatus(s.statusText);
     }
-    s.lastKey = kt::readKey();
+    s.lastKey = nextCommand(s, Reader::kMenu).key;
     // A save's message stays only until this key.
     if (s.statusHeld) {
       s.statusHeld = false;
@@ -108,8 +109,12 @@ int runPaint(PaintState& s) {
   s.penDown = true;
   s.quitRequested = false;
   // An opened picture takes the demonstration's place.
-  if (picture.empty()) showDemonstration();
-  else showPicture(picture);
+  if (picture.empty()) {
+    showDemonstration();
+    takeWhatEndedTheDemonstration(s);
+  } else {
+    showPicture(picture);
+  }
   useDrawingArea();
   s.cursorY = 196;
   s.cursorX = 280;

@@ -34,6 +34,6 @@ target_link_options(kt_platform PUBLIC
   -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']"
-  "-sEXPORTED_FUNCTIONS=['_main','_kt_browser_keys_waiting','_kt_browser_screen_png','_kt_browser_keep_work','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_kt_browser_keys_waiting','_kt_browser_pointer','_kt_browser_screen_png','_kt_browser_keep_work','_malloc','_free']"
   --js-library=${KT_BROWSER_LIBRARY})
 set_property(TARGET kt_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS ${KT_BROWSER_LIBRARY})

@@ -1,4 +1,5 @@
-// The keyboard: the byte reads of the key buffer and the key reader of the editors.
+// The keyboard: the byte reads of the key buffer, the key reader of the
+// editors, and the reader of keys and pointer events together.
 #include "platform/platform.h"
 #include "platform/process/end_signals.h"
 #include "platform/seam/backend.h"
@@ -6,11 +7,23 @@
 
 namespace kt {
 
+namespace {
+
 // A signal that came meanwhile ends the program here, between two commands.
-uint8_t readKeyByte() {
+InputItem nextItem() {
   endIfSignalled();
   flushSoundLog();
-  return backend().readByte();
+  return backend().readInput();
+}
+
+}  // namespace
+
+// A program that reads keys alone gives the pointer no meaning.
+uint8_t readKeyByte() {
+  for (;;) {
+    const InputItem item = nextItem();
+    if (!item.isPointer) return item.byte;
+  }
 }
 
 bool keyPressed() {
@@ -22,6 +35,18 @@ KeyCode readKey() {
   KeyCode k = readKeyByte();
   if (k == 0) k = readKeyByte();  // extended key: the scan code stands for it
   return k;
+}
+
+Input readInput() {
+  const InputItem item = nextItem();
+  Input in;
+  if (item.isPointer) {
+    in.isPointer = true;
+    in.pointer = item.pointer;
+    return in;
+  }
+  in.key = item.byte == 0 ? readKeyByte() : item.byte;
+  return in;
 }
 
 }  // namespace kt

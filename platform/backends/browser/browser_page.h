@@ -1,7 +1,8 @@
 // The browser backend's half of its bridge to the page: the page's calls the
 // backend makes (browser_library.js forwards each to the page) and its own
-// calls the page makes. platform/web/js/bridge.js names both sides' calls;
-// the page's copies of the values below are generated from this header.
+// calls the page makes. platform/web/js/bridge.js names the first and
+// platform/web/js/program.js the second; the page's copies of the values
+// below are generated from this header.
 #pragma once
 #include <cstdint>
 
@@ -33,6 +34,8 @@ void kt_page_cursor(int x, int y);
 
 // Into the program (browser_backend.cpp).
 int kt_browser_keys_waiting();
+// action 0 press, 1 move while pressed, 2 release; button 0 primary, 1 secondary.
+void kt_browser_pointer(int action, int button, int x, int y);
 int kt_browser_screen_png();
 // Writes the program's unsaved work to kKeptWorkPath: 1 when there was some.
 int kt_browser_keep_work();
