@@ -137,4 +137,13 @@ void PutImage(int left, int top, std::span<const uint8_t> bitmap, int op) {
   changed();
 }
 
+void MarkDrawn() { raster::markDrawn(ready()); }
+
+DrawnBand GetDrawnBand() {
+  const raster::State& s = ready();
+  if (s.drawn.empty()) return {};
+  return {s.drawn.left - s.view.left, s.drawn.top - s.view.top, s.drawn.right - s.view.left,
+          s.drawn.bottom - s.view.top};
+}
+
 }  // namespace bgi

@@ -172,6 +172,14 @@ bool fileExists(const std::string& name);
 // Reads the whole file into bytes. A file larger than maxBytes is not read
 // and fails with EFBIG.
 IoError readWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);
+// The same with more to refuse before the file is read.
+struct WholeFileRules {
+  size_t maxBytes = 0;
+  bool plainFileOnly = false;  // a FIFO or a device is not read: EINVAL, "not a file"
+  std::span<const uint8_t>
+      beginning;  // a file that does not begin so is read no further: EILSEQ, before its size counts
+};
+IoError readWholeFile(const std::string& name, const WholeFileRules& rules, std::vector<uint8_t>& bytes);
 
 // --- sound recordings ----------------------------------------------------------
 // From here on the speaker's sound also goes to the WAV file name, written as
@@ -190,12 +198,23 @@ void abandonSoundRecording();
 struct PictureRead {
   bool missing = false;  // no file of that name: nothing was read
   IoError error;         // there is one, and it can't be read as a picture (why, with its name)
+  // What is wrong with it, when there is an error.
+  enum class Trouble : uint8_t { kNone, kNotAFile, kUnreadable, kNotPng, kDamaged, kTooLarge } trouble = Trouble::kNone;
+  // The bitmap is the picture exactly: width x height pixels, each opaque and
+  // exactly one of the 16 colours, in samples of at most 8 bits. Saving the
+  // bitmap keeps the picture as it was.
+  bool exact = false;
 };
 // Reads the picture into a width x height bitmap, each pixel the nearest of
 // the 16 colours (plain RGB distance, ties to the lower number, transparency
 // over black). A larger picture is cut at the right and the bottom, a smaller
-// one lies at the top left on black. A picture of more than 4096 x 4096
-// pixels (16777216 in any shape) is refused before it is decoded.
+// one lies at the top left on black. The file's first bytes must be a PNG's,
+// it may be at most 50 MiB (refused from its size before it is read), and
+// a picture of more than 4096 x 4096 pixels (16777216 in any shape), of more
+// than 65536 in a row, or whose pixels take more than those of 4096 x 4096
+// in 8-bit RGB, is refused before it is decoded. Decoding takes memory for
+// a few rows of the picture beside the file's bytes, and stops at the end of
+// the rows its header gives: pixels past them make a damaged file.
 PictureRead openPicture(const std::string& name, int width, int height, std::vector<uint8_t>& bitmap);
 // Writes a bitmap as a 4-bit indexed PNG with the 16 colours as its palette,
 // compressed, replacing the file atomically as a record file is (a temporary

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace kt {
 
 namespace {
-
-constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 unsigned big16(const uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
 
@@ -26,6 +25,43 @@ bool depthFits(int colourType, int depth) {
 }
 
 PngCheck damaged(const std::string& why) { return {PngVerdict::kDamaged, why, {}}; }
+
+int channelsOf(int colourType) {
+  switch (colourType) {
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1;
+  }
+}
+
+// Adam7's passes: the first column and row of each, and the steps between.
+constexpr int kPassX[7] = {0, 4, 0, 2, 0, 1, 0}, kPassDx[7] = {8, 8, 4, 4, 2, 2, 1};
+constexpr int kPassY[7] = {0, 0, 4, 0, 2, 0, 1}, kPassDy[7] = {8, 8, 8, 4, 4, 2, 2};
+
+// Bytes of rows of width pixels, height of them, each with its filter byte.
+int64_t rowsBytes(const PngHeader& h, int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return 0;
+  const int64_t bits = width * channelsOf(h.colourType) * h.bitDepth;
+  return height * (1 + (bits + 7) / 8);
+}
+
+std::string sizeText(int64_t width, int64_t height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// The header's limits: the picture's pixels, its row, the bytes of its pixels.
+PngCheck tooLarge(const PngHeader& h) {
+  std::string why;
+  if (h.width * h.height > kMaxPicturePixels)
+    why = "it is " + sizeText(h.width, h.height) + " pixels, and a picture may have at most " +
+          std::to_string(kMaxPicturePixels) + " (4096 x 4096)";
+  else if (h.width > kMaxPictureWidth)
+    why = "it is " + std::to_string(h.width) + " pixels wide, and a picture may be at most " +
+          std::to_string(kMaxPictureWidth);
+  else if (pngPixelBytes(h) > kMaxPixelBytes)
+    why = "its pixels take " + std::to_string(pngPixelBytes(h)) + " bytes, and a picture's may take at most " +
+          std::to_string(kMaxPixelBytes) + " (4096 x 4096 in 8-bit RGB)";
+  return {why.empty() ? PngVerdict::kGood : PngVerdict::kTooLarge, why, h};
+}
 
 }  // namespace
 
@@ -50,7 +86,7 @@ uint32_t pngCrc(std::span<const uint8_t> bytes, uint32_t crc) {
 }
 
 PngCheck checkPng(std::span<const uint8_t> file) {
-  if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin()))
+  if (file.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, file.begin()))
     return {PngVerdict::kNotPng, "not a PNG file", {}};
   PngHeader h;
   bool sawHeader = false, sawTransparency = false, sawEnd = false;
@@ -87,9 +123,7 @@ PngCheck checkPng(std::span<const uint8_t> file) {
       if (data[10] != 0 || data[11] != 0 || data[12] > 1) return damaged("its header names an unknown method");
       h.interlaced = data[12] == 1;
       // Refused before anything more is read of it.
-      if (h.width * h.height > kMaxPicturePixels)
-        return {PngVerdict::kTooLarge,
-                "it is " + std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels", h};
+      if (PngCheck big = tooLarge(h); big.verdict != PngVerdict::kGood) return big;
     } else if (name == "PLTE") {
       if (h.paletteEntries > 0) return damaged("it has two palettes");
       if (idat != 0) return damaged("its palette comes after the pixels");
@@ -131,6 +165,36 @@ PngCheck checkPng(std::span<const uint8_t> file) {
   if ((cmf & 15) != 8 || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20) != 0)
     return damaged("its pixels are not compressed as PNG sets");
   return {PngVerdict::kGood, "", h};
+}
+
+int64_t pngPixelBytes(const PngHeader& h) {
+  if (!h.interlaced) return rowsBytes(h, h.width, h.height);
+  int64_t bytes = 0;
+  for (int p = 0; p < 7; ++p) {
+    const int64_t columns = (h.width - kPassX[p] + kPassDx[p] - 1) / kPassDx[p];
+    const int64_t rows = (h.height - kPassY[p] + kPassDy[p] - 1) / kPassDy[p];
+    bytes += rowsBytes(h, columns, rows);
+  }
+  return bytes;
+}
+
+PngHeader pngHeaderOf(std::span<const uint8_t> checkedFile) {
+  const uint8_t* ihdr = &checkedFile[16];
+  PngHeader h;
+  h.width = pngBig32(&ihdr[0]);
+  h.height = pngBig32(&ihdr[4]);
+  h.bitDepth = ihdr[8];
+  h.colourType = ihdr[9];
+  h.interlaced = ihdr[12] == 1;
+  return h;
+}
+
+std::vector<std::span<const uint8_t>> pngPixelChunks(std::span<const uint8_t> checkedFile) {
+  std::vector<std::span<const uint8_t>> chunks;
+  for (size_t at = 8; std::memcmp(&checkedFile[at + 4], "IEND", 4) != 0; at += 12 + pngBig32(&checkedFile[at]))
+    if (std::memcmp(&checkedFile[at + 4], "IDAT", 4) == 0)
+      chunks.push_back(checkedFile.subspan(at + 8, pngBig32(&checkedFile[at])));
+  return chunks;
 }
 
 }  // namespace kt

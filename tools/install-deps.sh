@@ -14,6 +14,7 @@ run_packages=(
   pkg-config
   libsdl2-dev
   libpng-dev
+  zlib1g-dev
 )
 
 # Building the .deb package.

@@ -17,6 +17,12 @@ struct Viewport {
   bool clip = true;
 };
 
+// A rectangle of the screen, corners included; empty when right < left.
+struct Band {
+  int left = kWidth, top = kHeight, right = -1, bottom = -1;
+  bool empty() const { return right < left || bottom < top; }
+};
+
 struct State {
   uint8_t pixels[kHeight][kWidth] = {};  // palette indices 0..15
   Viewport view;
@@ -27,11 +33,17 @@ struct State {
   int result = 0;            // last error result (bgi::grError on a refused pattern)
   uint64_t pixelWrites = 0;  // pixels written since start, for cost figures
   uint64_t changes = 0;      // bumped by every operation that may change pixels
+  Band drawn;                // every pixel written since markDrawn lies in it
 };
 
 // Back to the state that InitGraph leaves: black screen, full viewport with
 // clipping on, colour 15, solid lines of thickness 1, solid fill in colour 15.
 void reset(State& s);
+
+// From here on drawn gathers the pixels written, from none.
+void markDrawn(State& s);
+// Adds a rectangle written (screen coordinates, already clipped) to drawn.
+void addDrawn(State& s, int left, int top, int right, int bottom);
 
 void setViewPort(State& s, int left, int top, int right, int bottom, bool clip);
 void clearViewPort(State& s);
