@@ -10,20 +10,24 @@
 
 namespace paint {
 
-// The first DIBUJO01.PNG, DIBUJO02.PNG, ... that is no file yet.
-std::string newPictureName();
+// The first DIBUJO01.PNG, DIBUJO02.PNG, ... that is no file yet, in the
+// folder of the file named beside (the current directory when it names none).
+std::string newPictureName(const std::string& beside = "");
 
 // Before the graphics start: the picture named by the first argument is
 // read into bitmap (left empty when there is no such file yet, or no
 // argument, which names a new picture). A file that can't be opened is told
-// on standard error; false then.
+// on standard error; false then. A picture that paint can't keep as it is
+// (another size, colours not the 16, transparency, 16-bit samples) is
+// imported: its first save goes to a new name beside it.
 bool choosePicture(PaintState& s, std::vector<uint8_t>& bitmap);
 
-// The opened picture in the drawing area.
-void showPicture(const std::vector<uint8_t>& bitmap);
+// The picture in the drawing area.
+void showPicture(const PaintState& s);
 
-// F6: the picture without the cursor to its file; the status line tells
-// how that went until the next key.
+// F6: the picture to its file (an imported one to the first free
+// DIBUJOnn.PNG beside it, which is its name from then on); the status line
+// tells how that went until the next key.
 void saveDrawing(PaintState& s);
 
 // When the picture holds changes that were not saved, writes it to a

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "paint/drawing_area.h"
 #include "paint/history.h"
 #include "paint/panels.h"
 #include "paint/picture.h"
@@ -105,8 +106,9 @@ int runPaint(PaintState& s) {
   s.penDown = true;
   s.quitRequested = false;
   // An opened picture takes the demonstration's place.
+  startPicture(s, picture);
   if (picture.empty()) showDemonstration();
-  else showPicture(picture);
+  else showPicture(s);
   useDrawingArea();
   s.cursorY = 196;
   s.cursorX = 280;

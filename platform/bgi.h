@@ -93,10 +93,10 @@ size_t ImageSize(int left, int top, int right, int bottom);
 void GetImage(int left, int top, int right, int bottom, std::span<uint8_t> bitmap);
 void PutImage(int left, int top, std::span<const uint8_t> bitmap, int op);
 
-// Where the drawing since MarkDrawn wrote: the smallest rectangle that holds
-// every pixel any operation wrote (whether or not it changed), in viewport
-// coordinates of the viewport in force when it is asked. Empty, right < left,
-// when nothing was written.
+// Where the drawing since MarkDrawn wrote inside the viewport in force at
+// MarkDrawn: the smallest rectangle that holds every pixel there that any
+// operation wrote (whether or not it changed), in coordinates of the
+// viewport in force when it is asked. Empty, right < left, when nothing was.
 struct DrawnBand {
   int left = 0, top = 0, right = -1, bottom = -1;
   bool empty() const { return right < left || bottom < top; }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -55,6 +56,19 @@ inline int pixel(const uint8_t* row, int x) { return (row[x / 2] >> (x % 2 == 0 
 inline void setPixel(uint8_t* row, int x, int color) {
   const int shift = x % 2 == 0 ? 4 : 0;
   row[x / 2] = static_cast<uint8_t>((row[x / 2] & ~(15 << shift)) | (color & 15) << shift);
+}
+
+// Pixels first..last of a row copied to the same places of another.
+inline void copyPixels(const uint8_t* from, uint8_t* to, int first, int last) {
+  int x = first;
+  if (x <= last && x % 2 == 1) {
+    setPixel(to, x, pixel(from, x));
+    ++x;
+  }
+  const int pairs = (last - x + 1) / 2;
+  if (pairs > 0) std::memcpy(to + x / 2, from + x / 2, static_cast<size_t>(pairs));
+  x += 2 * pairs;
+  if (x == last) setPixel(to, x, pixel(from, x));
 }
 
 inline int pixelAt(std::span<const uint8_t> b, int x, int y) { return pixel(row(b, y), x); }

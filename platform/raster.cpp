@@ -70,6 +70,8 @@ struct Pen {
     if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
     s.pixels[y][x] = color;
     ++s.pixelWrites;
+    const Band& w = s.watched;
+    if (x < w.left || x > w.right || y < w.top || y > w.bottom) return;
     Band& d = s.drawn;
     if (x < d.left) d.left = static_cast<int>(x);
     if (x > d.right) d.right = static_cast<int>(x);
@@ -253,9 +255,20 @@ void sortCorners(int& left, int& top, int& right, int& bottom) {
 
 }  // namespace
 
-void markDrawn(State& s) { s.drawn = Band{}; }
+void markDrawn(State& s) {
+  const Rect v = viewRect(s);
+  s.watched = {static_cast<int>(v.left), static_cast<int>(v.top), static_cast<int>(v.right),
+               static_cast<int>(v.bottom)};
+  s.drawn = Band{};
+}
 
 void addDrawn(State& s, int left, int top, int right, int bottom) {
+  const Band& w = s.watched;
+  left = std::max(left, w.left);
+  top = std::max(top, w.top);
+  right = std::min(right, w.right);
+  bottom = std::min(bottom, w.bottom);
+  if (left > right || top > bottom) return;
   Band& d = s.drawn;
   d.left = std::min(d.left, left);
   d.top = std::min(d.top, top);

@@ -2,6 +2,7 @@
 // the bitmaps of platform/bitmap.h.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/bitmap.h"
 #include "platform/graph_result.h"
@@ -24,16 +25,6 @@ void order(int& a, int& b) {
   if (a > b) std::swap(a, b);
 }
 
-uint8_t combine(uint8_t old, uint8_t v, int op) {
-  switch (op) {
-    case kXorPut: return old ^ v;
-    case kOrPut: return old | v;
-    case kAndPut: return old & v;
-    case kNotPut: return ~v & 15;
-    default: return v;
-  }
-}
-
 // Columns first..last of a bitmap row from the screen row whose column x0
 // is the bitmap's column 0: two pixels at a time, the odd ends alone.
 void packColumns(const uint8_t* screenRow, int64_t x0, int64_t first, int64_t last, uint8_t* out) {
@@ -45,6 +36,54 @@ void packColumns(const uint8_t* screenRow, int64_t x0, int64_t first, int64_t la
   }
   for (; c + 1 <= last; c += 2) out[c / 2] = static_cast<uint8_t>(at(c) << 4 | at(c + 1));
   if (c == last) bm::setPixel(out, static_cast<int>(c), at(c));
+}
+
+// Eight bytes at a time, for the loops the compiler leaves a byte at a time.
+template <typename Op>
+void eachWord(uint8_t* screen, const uint8_t* in, int64_t n, Op op) {
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a, b;
+    std::memcpy(&a, screen + i, 8);
+    std::memcpy(&b, in + i, 8);
+    a = op(a, b);
+    std::memcpy(screen + i, &a, 8);
+  }
+  for (; i < n; ++i) screen[i] = static_cast<uint8_t>(op(uint64_t{screen[i]}, uint64_t{in[i]}));
+}
+
+// The pixels of a screen row combined with n of a bitmap's, by op.
+void combine(uint8_t* screen, const uint8_t* in, int64_t n, int op) {
+  switch (op) {
+    case kXorPut: eachWord(screen, in, n, [](uint64_t a, uint64_t b) { return a ^ b; }); break;
+    case kOrPut: eachWord(screen, in, n, [](uint64_t a, uint64_t b) { return a | b; }); break;
+    case kAndPut: eachWord(screen, in, n, [](uint64_t a, uint64_t b) { return a & b; }); break;
+    case kNotPut: eachWord(screen, in, n, [](uint64_t, uint64_t b) { return ~b & 0x0F0F0F0F0F0F0F0Full; }); break;
+    default: std::memcpy(screen, in, static_cast<size_t>(n));
+  }
+}
+
+// Each byte of a bitmap row as its two pixels, one a byte.
+struct PixelPairs {
+  uint8_t pair[256][2];
+  constexpr PixelPairs() : pair() {
+    for (int b = 0; b < 256; ++b) {
+      pair[b][0] = static_cast<uint8_t>(b >> 4);
+      pair[b][1] = static_cast<uint8_t>(b & 15);
+    }
+  }
+};
+constexpr PixelPairs kPixelPairs;
+
+// Columns first..last of a bitmap row, one pixel a byte, from out[0].
+void unpackColumns(const uint8_t* row, int64_t first, int64_t last, uint8_t* out) {
+  int64_t c = first;
+  if (c % 2 == 1) {
+    *out++ = static_cast<uint8_t>(bm::pixel(row, static_cast<int>(c)));
+    ++c;
+  }
+  for (; c + 1 <= last; c += 2, out += 2) std::memcpy(out, kPixelPairs.pair[row[c / 2]], 2);
+  if (c == last) *out = static_cast<uint8_t>(bm::pixel(row, static_cast<int>(c)));
 }
 
 }  // namespace
@@ -110,14 +149,12 @@ void putImage(State& s, int left, int top, std::span<const uint8_t> bitmap, int 
   if (rowFirst > rowLast) return;
   addDrawn(s, static_cast<int>(x0 + first), static_cast<int>(y0 + rowFirst), static_cast<int>(x0 + last),
            static_cast<int>(y0 + rowLast));
+  uint8_t pixels[kWidth];
+  const int64_t n = last - first + 1;  // at most the screen's width, being clipped to it
   for (int64_t r = rowFirst; r <= rowLast; ++r) {
-    const uint8_t* in = bm::row(bitmap, static_cast<int>(r));
-    uint8_t* row = s.pixels[y0 + r];
-    for (int64_t c = first; c <= last; ++c) {
-      uint8_t& px = row[x0 + c];
-      px = combine(px, static_cast<uint8_t>(bm::pixel(in, static_cast<int>(c))), op);
-    }
-    s.pixelWrites += static_cast<uint64_t>(last - first + 1);
+    unpackColumns(bm::row(bitmap, static_cast<int>(r)), first, last, pixels);
+    combine(&s.pixels[y0 + r][x0 + first], pixels, n, op);
+    s.pixelWrites += static_cast<uint64_t>(n);
   }
 }
 

@@ -64,10 +64,14 @@ TEST(PictureFile, ASavedPictureIsTheDrawingAreaAndOpensToTheSamePixels) {
   EXPECT_LT(bytes.size(), 4000u) << "compressed";
   const kttest::Screen saved = kttest::readPng(dir / "DIBUJO01.PNG");
   ASSERT_TRUE(saved.ok());
-  // The screen's area with the picture's colour where the cursor stood.
+  // The screen's area with the picture's colour where the cursor stood, and
+  // the picture's own black under the frame.
   kttest::Screen want = areaOf(drawn.screens[0]);
   ASSERT_NE(want.at(330, 206), 0) << "the cursor shows on the screen";
   want.pixels[206 * 573 + 330] = 0;
+  ASSERT_EQ(want.at(0, 100), bgi::Cyan) << "the frame shows on the screen";
+  for (int x = 0; x < 573; ++x) want.pixels[x] = 0;
+  for (int y = 0; y < 393; ++y) want.pixels[y * 573] = want.pixels[y * 573 + 572] = 0;
   EXPECT_EQ(differences(saved, want), 0);
 
   // Opened again: no demonstration, the same area and the menu at once.
@@ -184,7 +188,7 @@ TEST(ForeignPicture, EachPixelBecomesTheNearestOfTheSixteenColours) {
   kttest::TempDir dir;
   const Shot r = openedWith(dir, "RGBA.PNG", kttest::pngBytes(pic), "F6 SNAP" + kLeave);
   ASSERT_EQ(r.run.status, 0) << r.run.err;
-  const kttest::Screen saved = kttest::readPng(dir / "RGBA.PNG");
+  const kttest::Screen saved = kttest::readPng(dir / "DIBUJO01.PNG");  // imported: saved beside it
   ASSERT_TRUE(saved.ok());
   EXPECT_EQ(saved.width, 573);
   EXPECT_EQ(saved.height, 393);
