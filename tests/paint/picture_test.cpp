@@ -162,6 +162,102 @@ TEST(PictureFile, AFailedSaveSaysSoBeepsAndLeavesTheEarlierFileWhole) {
   }
 }
 
+// A picture paint can keep exactly, whatever wrote it, saves back under its
+// own name; one it can't (another size, a colour not of the 16, transparency,
+// 16-bit samples) is imported: F6 saves it to the next free DIBUJOnn.PNG
+// beside it, never over it, and from then on there.
+struct ImportCase {
+  const char* label;
+  kttest::PngPicture pic;
+  bool imported;
+};
+
+kttest::PngPicture areaPicture(int colourType, int bitDepth, int width = 573, int height = 393) {
+  kttest::PngPicture pic;
+  pic.width = width;
+  pic.height = height;
+  pic.colourType = colourType;
+  pic.bitDepth = bitDepth;
+  const int channels = kttest::channelsOf(colourType);
+  const uint16_t top = static_cast<uint16_t>((1u << bitDepth) - 1);
+  // Colour 5 (0xAA, 0, 0xAA) on colour 11 (0x55, 0xFF, 0xFF) in rows of stripes, opaque.
+  for (int i = 0; i < width * height; ++i) {
+    const bool five = (i / width) % 2 == 0;
+    const uint16_t rgb[3] = {static_cast<uint16_t>(five ? 0xAA : 0x55), static_cast<uint16_t>(five ? 0 : 0xFF),
+                             static_cast<uint16_t>(five ? 0xAA : 0xFF)};
+    if (colourType == 0) {
+      pic.samples.push_back(five ? 0 : top);  // black and white
+      continue;
+    }
+    for (int c = 0; c < 3; ++c) pic.samples.push_back(static_cast<uint16_t>(rgb[c] * (bitDepth == 16 ? 257 : 1)));
+    if (channels == 4) pic.samples.push_back(top);
+  }
+  return pic;
+}
+
+std::vector<ImportCase> importCases() {
+  kttest::PngPicture indexed;
+  indexed.width = 573;
+  indexed.height = 393;
+  indexed.colourType = 3;
+  indexed.bitDepth = 8;
+  indexed.palette = {{0, 0, 0}, {0xAA, 0, 0xAA}, {255, 255, 85}};
+  for (int i = 0; i < 573 * 393; ++i) indexed.samples.push_back(static_cast<uint16_t>(i % 3));
+  kttest::PngPicture offColour = areaPicture(2, 8);
+  offColour.samples[3 * 1000] = 0xAB;
+  kttest::PngPicture seeThrough = areaPicture(6, 8);
+  seeThrough.samples[4 * 2000 + 3] = 254;
+  kttest::PngPicture indexedSeeThrough = indexed;
+  indexedSeeThrough.paletteAlpha = {255, 255, 0};
+  return {
+      {"RgbInTheSixteenColours", areaPicture(2, 8), false},
+      {"RgbaOpaque", areaPicture(6, 8), false},
+      {"IndexedEightBits", indexed, false},
+      {"GreyBlackAndWhite", areaPicture(0, 1), false},
+      {"AnotherSize", areaPicture(2, 8, 600, 400), true},
+      {"Smaller", areaPicture(2, 8, 100, 50), true},
+      {"AColourNotOfTheSixteen", offColour, true},
+      {"APixelNotQuiteOpaque", seeThrough, true},
+      {"ATransparentPaletteEntry", indexedSeeThrough, true},
+      {"SixteenBitSamples", areaPicture(2, 16), true},
+  };
+}
+
+TEST(ImportedPicture, SavesBesideTheFileItCameFromUnlessPaintKeepsItExactly) {
+  for (const ImportCase& c : importCases()) {
+    SCOPED_TRACE(c.label);
+    kttest::TempDir dir;
+    fs::create_directory(dir / "sub");
+    const std::string bytes = kttest::pngBytes(c.pic);
+    const Shot r = openedWith(dir, "sub/photo.png", bytes, "F5 Right*5 Esc F6 SNAP F5 Down*5 Esc F6 SNAP" + kLeave);
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    ASSERT_EQ(r.screens.size(), 2u) << r.snapError;
+    const std::string savedTo = c.imported ? "sub/DIBUJO01.PNG" : "sub/photo.png";
+    EXPECT_EQ(statusWhy(r.screens[0], "Dibujo grabado: " + savedTo), "");
+    EXPECT_EQ(statusWhy(r.screens[1], "Dibujo grabado: " + savedTo), "") << "the second save goes there too";
+    const kttest::Screen saved = kttest::readPng(dir / savedTo);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.width, 573);
+    EXPECT_EQ(saved.at(285, 200), bgi::White) << "both strokes are in it";
+    EXPECT_EQ(saved.at(285, 196), bgi::White);
+    EXPECT_EQ(kttest::filesIn(dir / "sub").size(), c.imported ? 2u : 1u);
+    if (c.imported) EXPECT_EQ(kttest::readFile(dir / "sub/photo.png"), bytes) << "the file it came from is untouched";
+    else EXPECT_NE(kttest::readFile(dir / "sub/photo.png"), bytes);
+  }
+}
+
+TEST(ImportedPicture, TakesTheNextFreeName) {
+  kttest::TempDir dir;
+  kttest::writeFile(dir / "DIBUJO01.PNG", "someone's");
+  kttest::writeFile(dir / "DIBUJO02.PNG", "someone else's");
+  const Shot r = openedWith(dir, "big.png", kttest::pngBytes(areaPicture(2, 8, 600, 400)), "F6 SNAP" + kLeave);
+  ASSERT_EQ(r.run.status, 0) << r.run.err;
+  EXPECT_EQ(statusWhy(r.screen, "Dibujo grabado: DIBUJO03.PNG"), "");
+  EXPECT_EQ(kttest::readFile(dir / "DIBUJO01.PNG"), "someone's");
+  EXPECT_EQ(kttest::readFile(dir / "DIBUJO02.PNG"), "someone else's");
+  EXPECT_TRUE(kttest::readPng(dir / "DIBUJO03.PNG").ok());
+}
+
 // Colours from elsewhere: the nearest of the 16 by plain RGB distance, the
 // lower number on a tie, transparency over black.
 TEST(ForeignPicture, EachPixelBecomesTheNearestOfTheSixteenColours) {
