@@ -71,6 +71,8 @@ void mainLoop(PaintState& s) {
         if (s.currentTool >= 1 && s.currentTool < kExitTool) drawWithTool(s);
         break;
       case kt::key::kF6: saveDrawing(s); break;
+      case kt::key::kF7: openDrawing(s); break;
+      case kt::key::kF8: saveDrawingAs(s); break;
       case kt::key::kCtrlZ:
       case kt::key::kCtrlY: historyKey(s, s.lastKey, bgi::Cyan); break;
       default: break;

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include "platform/platform.h"
+
 namespace kt {
 
 namespace {
@@ -80,6 +82,28 @@ bool decodeUtf8(std::string_view text, size_t& pos, char32_t& c) {
   pos += static_cast<size_t>(len);
   c = v;
   return true;
+}
+
+std::string nameOnScreen(std::string_view name) {
+  std::string out;
+  for (size_t at = 0; at < name.size();) {
+    char32_t c = 0;
+    if (!decodeUtf8(name, at, c)) {
+      ++at;
+      c = U'?';
+    }
+    const int byte = cp437FromUnicode(c);
+    out += static_cast<char>(byte < 0 ? '?' : byte);
+  }
+  return out;
+}
+
+void appendTypedToName(std::string& name, uint8_t typed) { appendUtf8(name, unicodeOfCp437(typed)); }
+
+void dropLastOfName(std::string& name) {
+  size_t at = name.size();
+  while (at > 0 && (static_cast<uint8_t>(name[at - 1]) & 0xC0) == 0x80) --at;  // continuation bytes
+  name.resize(at > 0 ? at - 1 : 0);
 }
 
 }  // namespace kt

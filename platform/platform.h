@@ -90,6 +90,14 @@ constexpr KeyCode kF11 = 133;
 constexpr KeyCode kF12 = 134;
 }  // namespace key
 
+// File names (UTF-8) typed and shown in code page 437, the keys' and the
+// screen's: the name as the screen shows it (a character code page 437 has
+// not as '?'), a typed byte added to it as its character, its last
+// character taken off.
+std::string nameOnScreen(std::string_view name);
+void appendTypedToName(std::string& name, uint8_t typed);
+void dropLastOfName(std::string& name);
+
 // --- speaker and clock ------------------------------------------------------
 void sound(uint16_t hz);  // 18 Hz or less is ignored
 void noSound();
@@ -167,6 +175,10 @@ IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec);
 IoError commitRecordFile(RecordWriter& file);  // flush, rename, flush the directory
 void abandonRecordFile(RecordWriter& file);    // removes the temporary file
 bool fileExists(const std::string& name);
+// Whether a file of that name could be made: its folder (the current one for
+// a name without a folder) is there and can be written. The error names the
+// folder and says why not.
+IoError checkFolderOf(const std::string& name);
 
 // --- whole files ----------------------------------------------------------------
 // Reads the whole file into bytes. A file larger than maxBytes is not read

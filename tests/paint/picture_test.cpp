@@ -3,9 +3,11 @@
 // elsewhere maps to the nearest colours, and a file that can't be opened
 // stops paint before its screen opens.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "layout.h"
 #include "paint_harness.h"
@@ -318,6 +320,28 @@ TEST(ForeignPicture, ALargerOneIsCutAtTheRightAndTheBottom) {
   EXPECT_EQ(r.screen.at(kAreaLeft + 572, kAreaTop + 200), bgi::Red);
 }
 
+// A PNG of a header alone, its pixels' stream given (a zlib stream of
+// nothing when empty).
+std::string headerOnly(uint32_t width, uint32_t height, int depth, int colourType,
+                       const std::string& stream = std::string("\x78\x9c\x03\0\0\0\0\x01", 8)) {
+  std::string ihdr;
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) ihdr += static_cast<char>(v >> shift & 0xFF);
+  ihdr += {static_cast<char>(depth), static_cast<char>(colourType), 0, 0, 0};
+  return kttest::kPngSignature + kttest::pngChunk("IHDR", ihdr) + kttest::pngChunk("IDAT", stream) +
+         kttest::pngChunk("IEND", "");
+}
+
+// A zlib stream of a 1 x 1 RGB picture's row and then bytes of zeros more.
+std::string rowAndMore(size_t more) {
+  std::vector<uint8_t> raw(4 + more, 0);
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+  out.resize(size);
+  return out;
+}
+
 // A file that is there and can't be opened: one line, status 2, no screen,
 // nothing written.
 TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
@@ -331,6 +355,7 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
     std::string bytes;
     const char* says;
     bool folder = false;  // a folder of that name in place of the file
+    size_t grownTo = 0;   // the file made this long, with holes, after its bytes
   };
   const Case cases[] = {
       {"NotAPng", "GIF89a and more", "NAME: not a PNG picture"},
@@ -339,12 +364,27 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
       {"BadChecksum", good.substr(0, 45) + "X" + good.substr(46),
        "NAME: a damaged PNG picture: chunk IDAT fails its checksum"},
       {"Folder", "", "NAME: not a file", true},
+      // Its first bytes are looked at before its size, and its size before it is read.
+      {"AQuarterGigabyteThatIsNoPng", "GIF89a", "NAME: not a PNG picture", false, size_t{256} << 20},
+      {"APngLargerThanAnyPicture", good.substr(0, 33),
+       "NAME: too large to open: a picture file may have at most 52428800 bytes (50 MiB)", false, size_t{51} << 20},
+      {"TooManyPixels", headerOnly(20000, 20000, 8, 2),
+       "NAME: too large to open: it is 20000 x 20000 pixels, and a picture may have at most 16777216 (4096 x 4096)"},
+      {"ARowTooLong", headerOnly(16777216, 1, 16, 6),
+       "NAME: too large to open: it is 16777216 pixels wide, and a picture may be at most 65536"},
+      {"PixelsOfTooManyBytes", headerOnly(4096, 4096, 16, 6),
+       "NAME: too large to open: its pixels take 134221824 bytes, and a picture's may take at most 50335744 (4096 x "
+       "4096 in 8-bit RGB)"},
+      // One pixel whose stream inflates to 8 MB: stopped past its row.
+      {"PixelsRunOnPastTheRows", headerOnly(1, 1, 8, 2, rowAndMore(8 << 20)),
+       "NAME: a damaged PNG picture: its pixels run on past its rows"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     kttest::TempDir dir;
     if (c.folder) fs::create_directory(dir / "P.PNG");
     else kttest::writeFile(dir / "P.PNG", c.bytes);
+    if (c.grownTo) fs::resize_file(dir / "P.PNG", c.grownTo);
     PaintRun how;
     how.dir = dir.path();
     how.args = {"P.PNG"};
@@ -357,19 +397,6 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
     EXPECT_FALSE(r.screen.ok()) << "a screen was shown";
     EXPECT_EQ(kttest::filesIn(dir.path()).size(), 1u);
   }
-  // 20000 x 20000 pixels: refused from the header alone, with its own words,
-  // though the pixels that follow are none.
-  kttest::TempDir dir;
-  const Shot r = openedWith(
-      dir, "HUGE.PNG",
-      kttest::kPngSignature + kttest::pngChunk("IHDR", std::string("\0\0\x4e\x20\0\0\x4e\x20\x08\x02\0\0\0", 13)) +
-          kttest::pngChunk("IDAT", std::string("\x78\x9c\x03\0\0\0\0\x01", 8)) + kttest::pngChunk("IEND", ""),
-      "SNAP x");
-  EXPECT_EQ(r.run.status, 2);
-  EXPECT_EQ(r.run.err,
-            "paint: HUGE.PNG: too large to open: it is 20000 x 20000 pixels, and a picture may have at most 16777216 "
-            "(4096 x 4096)\n");
-  EXPECT_FALSE(r.screen.ok());
 }
 
 }  // namespace
