@@ -140,6 +140,32 @@ class PicturePage(unittest.TestCase):
         self.assertEqual(self.web.read_file("mi_dibujo.png"), data)
         self.assertNotIn("FALSO.png", self.web.files())
 
+    def test_f7_and_f8_open_and_store_pictures_as_natively(self):
+        files = {"A.png": fixtures()["GAMMA.png"], "B.PNG": fixtures()["PALETTE.png"]}
+        keys = (["F7"] + list("B.PNG") + ["Enter", "F5", "Right*20", "Esc", "F8", "Backspace*5"] + list("C") +
+                ["Enter", "F7"] + list("none") + ["Enter"])
+        want = native.NativeRun(web_case.BUILD_DIR, "paint", keys, args=["A.png"], files=files, seed=5)
+        try:
+            self.assertEqual(want.status, 3, want.stderr)
+            want_px, _ = want.screen()
+            want_file = want.read("C.PNG")
+        finally:
+            want.close()
+        self.assertIsNotNone(want_file)
+        self.assertEqual(self.web.open(web_case.query("paint", seed=5)), "running")
+        for name, data in files.items():
+            self.web.write_file(name, data)
+        self.assertEqual(self.web.open(web_case.query("paint", seed=5, args="A.png")), "running")
+        self.web.type(keys)
+        self.web.settle()
+        got = self.web.screen()
+        self.assertTrue(got == want_px, web_case.describe_screen_difference(got, want_px))
+        stored = self.web.read_file("C.PNG")
+        self.assertIsNotNone(stored)
+        self.assertEqual(decoded(bytes(stored)), decoded(want_file))
+        self.assertEqual(self.web.read_file("B.PNG"), files["B.PNG"], "the picture opened stays as it was")
+        self.assertIn("C.PNG", self.web.files())
+
 
 if __name__ == "__main__":
     web_case.main()
