@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "support/png_writer.h"
 #include "window_fixture.h"
 
 // Last, for their macros.
@@ -167,6 +168,34 @@ TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsTh
   ASSERT_TRUE(picture.ok());
   EXPECT_EQ(picture.at(285, 196), 0) << "the stroke was taken back";
   EXPECT_NE(errors("paint").find(kept[0].string()), std::string::npos) << errors("paint");
+}
+
+// An imported picture says so in the title until it has a name of its
+// own; F7 and F8 name the picture they open or save.
+TEST_F(DocumentTitle, NamesAnImportedPictureAndFollowsF7AndF8) {
+  kttest::PngPicture photo;
+  photo.width = 40;
+  photo.height = 30;
+  photo.samples.assign(40 * 30 * 3, 90);
+  kttest::writeFile(dir_ / "photo.png", kttest::pngBytes(photo));
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {"photo.png"}, {{"XDG_STATE_HOME", (dir_ / "state").string()}}));
+  const auto titleIs = [&](const std::string& want) {
+    std::string title;
+    EXPECT_TRUE(pollUntil([&] { return (title = x_.title(window_)) == want; }, 10s))
+        << "title \"" << title << "\", expected \"" << want << "\"";
+  };
+  titleIs("paint \u2014 photo.png (importado)");
+  ASSERT_NO_FATAL_FAILURE(type("F6"));
+  titleIs("paint \u2014 DIBUJO01.PNG");
+  ASSERT_NO_FATAL_FAILURE(type("F8 Backspace*12 o t r o Enter"));
+  titleIs("paint \u2014 otro.PNG");
+  ASSERT_NO_FATAL_FAILURE(type("F7 p h o t o . p n g Enter"));
+  titleIs("paint \u2014 photo.png (importado)");
+  EXPECT_TRUE(fs::exists(dir_ / "DIBUJO01.PNG"));
+  EXPECT_TRUE(fs::exists(dir_ / "otro.PNG"));
+  ASSERT_NO_FATAL_FAILURE(type("F4 Left Esc"));
+  EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
 }
 
 // F12, like Print Screen, never reaches the program: the freehand pen would
