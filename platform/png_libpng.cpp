@@ -132,11 +132,11 @@ void keepRow(const png_byte* in, png_uint_32 width, png_uint_32 y, int pass, Rgb
 }
 
 // Every row of the picture, one at a time (an interlaced one pass by pass),
-// the part's pixels kept in out, whose size is set.
-void readRows(png_structp png, png_infop info, RgbaPart& out) {
+// into row, the part's pixels kept in out, whose size is set.
+void readRows(png_structp png, png_infop info, std::vector<png_byte>& row, RgbaPart& out) {
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  std::vector<png_byte> row(png_get_rowbytes(png, info));
+  row.assign(png_get_rowbytes(png, info), 0);
   out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
   if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
     for (png_uint_32 y = 0; y < height; ++y) {
@@ -172,6 +172,8 @@ bool decodePngPart(std::span<const uint8_t> file, int maxWidth, int maxHeight, R
     return false;
   }
   Source source{file, 0};
+  // Made here, where the jump after an error lands, so that it is freed then too.
+  std::vector<png_byte> row;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     error = failure.message;
@@ -192,7 +194,7 @@ bool decodePngPart(std::span<const uint8_t> file, int maxWidth, int maxHeight, R
       static_cast<int>(std::min<png_uint_32>(png_get_image_width(png, info), static_cast<png_uint_32>(maxWidth)));
   out.height =
       static_cast<int>(std::min<png_uint_32>(png_get_image_height(png, info), static_cast<png_uint_32>(maxHeight)));
-  readRows(png, info, out);
+  readRows(png, info, row, out);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!failure.streamFault.empty()) {
