@@ -116,13 +116,23 @@ bool toBitmap(const RgbaPart& part, int width, int height, std::vector<uint8_t>&
   bitmap = bm::blank(width, height);
   ColourCache colours;
   bool exact = true;
+  uint32_t last = 0;  // the pixel before, as its four bytes (at first: transparent black), and its colour
+  Nearest lastColour{0, false};
   for (int y = 0; y < part.height; ++y) {
     uint8_t* row = bm::rowToWrite(bitmap, y);
     const uint8_t* in = &part.rgba[static_cast<size_t>(y) * part.width * 4];
     for (int x = 0; x < part.width; ++x, in += 4) {
-      const Nearest c = colours.nearest(overBlack(in[0], in[3]), overBlack(in[1], in[3]), overBlack(in[2], in[3]));
-      exact = exact && c.exact && in[3] == 255;
-      bm::setPixel(row, x, c.index);
+      uint32_t pixel;
+      std::memcpy(&pixel, in, 4);
+      if (pixel != last) {
+        const bool opaque = in[3] == 255;  // most are: seen over black as they are
+        lastColour = opaque ? colours.nearest(in[0], in[1], in[2])
+                            : colours.nearest(overBlack(in[0], in[3]), overBlack(in[1], in[3]), overBlack(in[2], in[3]));
+        lastColour.exact = lastColour.exact && opaque;
+        last = pixel;
+      }
+      exact = exact && lastColour.exact;
+      bm::setPixel(row, x, lastColour.index);
     }
   }
   return exact;
