@@ -126,8 +126,9 @@ bool toBitmap(const RgbaPart& part, int width, int height, std::vector<uint8_t>&
       std::memcpy(&pixel, in, 4);
       if (pixel != last) {
         const bool opaque = in[3] == 255;  // most are: seen over black as they are
-        lastColour = opaque ? colours.nearest(in[0], in[1], in[2])
-                            : colours.nearest(overBlack(in[0], in[3]), overBlack(in[1], in[3]), overBlack(in[2], in[3]));
+        lastColour = opaque
+                         ? colours.nearest(in[0], in[1], in[2])
+                         : colours.nearest(overBlack(in[0], in[3]), overBlack(in[1], in[3]), overBlack(in[2], in[3]));
         lastColour.exact = lastColour.exact && opaque;
         last = pixel;
       }
