@@ -19,38 +19,22 @@ AreaBand clippedToArea(const AreaBand& b) {
   return {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, kLastX), std::min(b.bottom, kLastY)};
 }
 
-// The pixels of the band that lie under the frame: of the area's top row,
-// its left and its right column. Up to three strips, some empty.
-struct FrameStrips {
-  AreaBand strip[3];
+// The pixels of the band that lie under the frame, from its left on the
+// area's top row, then down its left and its right column. Returns how many.
+constexpr int kFramePixels = kAreaWidth + 2 * (kAreaHeight - 1);
+struct FramePixel {
+  int16_t x, y;
 };
 
-FrameStrips underFrame(const AreaBand& b) {
-  FrameStrips f;
-  if (b.top == 0) f.strip[0] = {b.left, 0, b.right, 0};
-  const int top = std::max(b.top, 1);
-  if (b.left == 0) f.strip[1] = {0, top, 0, b.bottom};
-  if (b.right == kLastX) f.strip[2] = {kLastX, top, kLastX, b.bottom};
-  return f;
-}
-
-std::vector<uint8_t> screenStrip(const AreaBand& r) {
-  std::vector<uint8_t> bitmap(bgi::ImageSize(r.left, r.top, r.right, r.bottom));
-  bgi::GetImage(r.left, r.top, r.right, r.bottom, bitmap);
-  return bitmap;
-}
-
-// The strip's pixels of the picture as a bitmap, or taken from one into it.
-std::vector<uint8_t> pictureStrip(const PaintState& s, const AreaBand& r) {
-  std::vector<uint8_t> bitmap = bm::blank(r.right - r.left + 1, r.bottom - r.top + 1);
-  for (int y = r.top; y <= r.bottom; ++y)
-    for (int x = r.left; x <= r.right; ++x) bm::setPixelAt(bitmap, x - r.left, y - r.top, bm::pixelAt(s.picture, x, y));
-  return bitmap;
-}
-
-void takeStrip(PaintState& s, const AreaBand& r, const std::vector<uint8_t>& bitmap) {
-  for (int y = r.top; y <= r.bottom; ++y)
-    for (int x = r.left; x <= r.right; ++x) bm::setPixelAt(s.picture, x, y, bm::pixelAt(bitmap, x - r.left, y - r.top));
+int underFrame(const AreaBand& b, FramePixel (&out)[kFramePixels]) {
+  int n = 0;
+  if (b.top == 0)
+    for (int x = b.left; x <= b.right; ++x) out[n++] = {static_cast<int16_t>(x), 0};
+  for (const int x : {0, kLastX})
+    if (b.left <= x && x <= b.right)
+      for (int y = std::max(b.top, 1); y <= b.bottom; ++y)
+        out[n++] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  return n;
 }
 
 void drawShape(const Shape& shape) {
@@ -93,22 +77,18 @@ void drawOnPicture(PaintState& s, const Shape& shape) {
   drawShape(shape);
   const AreaBand band = drawnBand();
   s.undo.band = joined(s.undo.band, band);
-  if (band.empty()) return;
-  const FrameStrips frame = underFrame(band);
-  std::vector<uint8_t> shown[3];
-  for (int i = 0; i < 3; ++i) {
-    const AreaBand& r = frame.strip[i];
-    if (r.empty()) continue;
-    shown[i] = screenStrip(r);
-    bgi::PutImage(r.left, r.top, pictureStrip(s, r), bgi::CopyPut);
+  static FramePixel frame[kFramePixels];
+  static uint8_t shown[kFramePixels];
+  const int n = band.empty() ? 0 : underFrame(band, frame);
+  if (n == 0) return;
+  for (int i = 0; i < n; ++i) {
+    shown[i] = static_cast<uint8_t>(bgi::GetPixel(frame[i].x, frame[i].y));
+    bgi::PutPixel(frame[i].x, frame[i].y, bm::pixelAt(s.picture, frame[i].x, frame[i].y));
   }
-  if (shown[0].empty() && shown[1].empty() && shown[2].empty()) return;
   drawShape(shape);
-  for (int i = 0; i < 3; ++i) {
-    const AreaBand& r = frame.strip[i];
-    if (r.empty()) continue;
-    takeStrip(s, r, screenStrip(r));
-    bgi::PutImage(r.left, r.top, shown[i], bgi::CopyPut);
+  for (int i = 0; i < n; ++i) {
+    bm::setPixelAt(s.picture, frame[i].x, frame[i].y, bgi::GetPixel(frame[i].x, frame[i].y));
+    bgi::PutPixel(frame[i].x, frame[i].y, shown[i]);
   }
 }
 

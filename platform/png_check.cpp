@@ -74,12 +74,16 @@ uint32_t pngCrc(std::span<const uint8_t> bytes, uint32_t crc) {
   // Eight tables, so that eight bytes are taken a step (a picture of tens
   // of MB is checked in milliseconds): table k holds the remainder of a byte
   // followed by k zero bytes.
+  // They are made at the first call: the polynomial is read as a volatile,
+  // so that no compiler works them out into 8 KB of the download.
   using Tables = std::array<std::array<uint32_t, 256>, 8>;
   static const Tables table = [] {
+    static volatile uint32_t polynomial = 0xEDB88320u;
+    const uint32_t p = polynomial;
     Tables t{};
     for (uint32_t n = 0; n < 256; ++n) {
       uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? p ^ (c >> 1) : c >> 1;
       t[0][n] = c;
     }
     for (uint32_t n = 0; n < 256; ++n)

@@ -38,51 +38,39 @@ void packColumns(const uint8_t* screenRow, int64_t x0, int64_t first, int64_t la
   if (c == last) bm::setPixel(out, static_cast<int>(c), at(c));
 }
 
-// Eight bytes at a time, for the loops the compiler leaves a byte at a time.
-template <typename Op>
-void eachWord(uint8_t* screen, const uint8_t* in, int64_t n, Op op) {
-  int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t a, b;
-    std::memcpy(&a, screen + i, 8);
-    std::memcpy(&b, in + i, 8);
-    a = op(a, b);
-    std::memcpy(screen + i, &a, 8);
-  }
-  for (; i < n; ++i) screen[i] = static_cast<uint8_t>(op(uint64_t{screen[i]}, uint64_t{in[i]}));
-}
-
-// The pixels of a screen row combined with n of a bitmap's, by op.
+// The pixels of a screen row combined with n of a bitmap's, by op; an
+// exclusive or (undo's) eight at a time, which the compiler leaves one by one.
 void combine(uint8_t* screen, const uint8_t* in, int64_t n, int op) {
-  switch (op) {
-    case kXorPut: eachWord(screen, in, n, [](uint64_t a, uint64_t b) { return a ^ b; }); break;
-    case kOrPut: eachWord(screen, in, n, [](uint64_t a, uint64_t b) { return a | b; }); break;
-    case kAndPut: eachWord(screen, in, n, [](uint64_t a, uint64_t b) { return a & b; }); break;
-    case kNotPut: eachWord(screen, in, n, [](uint64_t, uint64_t b) { return ~b & 0x0F0F0F0F0F0F0F0Full; }); break;
-    default: std::memcpy(screen, in, static_cast<size_t>(n));
-  }
-}
-
-// Each byte of a bitmap row as its two pixels, one a byte.
-struct PixelPairs {
-  uint8_t pair[256][2];
-  constexpr PixelPairs() : pair() {
-    for (int b = 0; b < 256; ++b) {
-      pair[b][0] = static_cast<uint8_t>(b >> 4);
-      pair[b][1] = static_cast<uint8_t>(b & 15);
+  int64_t i = 0;
+  if (op == kXorPut) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, screen + i, 8);
+      std::memcpy(&b, in + i, 8);
+      a ^= b;
+      std::memcpy(screen + i, &a, 8);
     }
   }
-};
-constexpr PixelPairs kPixelPairs;
+  for (; i < n; ++i) {
+    switch (op) {
+      case kXorPut: screen[i] ^= in[i]; break;
+      case kOrPut: screen[i] |= in[i]; break;
+      case kAndPut: screen[i] &= in[i]; break;
+      case kNotPut: screen[i] = ~in[i] & 15; break;
+      default: screen[i] = in[i];
+    }
+  }
+}
 
-// Columns first..last of a bitmap row, one pixel a byte, from out[0].
+// Columns first..last of a bitmap row, one pixel a byte, from out[0]: two
+// from each whole byte, the odd ends alone.
 void unpackColumns(const uint8_t* row, int64_t first, int64_t last, uint8_t* out) {
   int64_t c = first;
-  if (c % 2 == 1) {
-    *out++ = static_cast<uint8_t>(bm::pixel(row, static_cast<int>(c)));
-    ++c;
+  if (c % 2 == 1) *out++ = static_cast<uint8_t>(bm::pixel(row, static_cast<int>(c++)));
+  for (; c + 1 <= last; c += 2) {
+    *out++ = row[c / 2] >> 4;
+    *out++ = row[c / 2] & 15;
   }
-  for (; c + 1 <= last; c += 2, out += 2) std::memcpy(out, kPixelPairs.pair[row[c / 2]], 2);
   if (c == last) *out = static_cast<uint8_t>(bm::pixel(row, static_cast<int>(c)));
 }
 

@@ -76,7 +76,10 @@ std::vector<uint8_t> forStb(std::span<const uint8_t> file, const std::vector<uin
 // The pixels' zlib stream, all IDAT chunks' data.
 std::vector<uint8_t> pixelStream(std::span<const uint8_t> file) {
   std::vector<uint8_t> out;
-  for (std::span<const uint8_t> chunk : pngPixelChunks(file)) out.insert(out.end(), chunk.begin(), chunk.end());
+  for (size_t at = 8; std::memcmp(&file[at + 4], "IEND", 4) != 0; at += 12 + pngBig32(&file[at])) {
+    if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+      out.insert(out.end(), file.begin() + at + 8, file.begin() + at + 8 + pngBig32(&file[at]));
+  }
   return out;
 }
 
