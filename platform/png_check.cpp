@@ -26,14 +26,9 @@ bool depthFits(int colourType, int depth) {
 
 PngCheck damaged(const std::string& why) { return {PngVerdict::kDamaged, why, {}}; }
 
-int channelsOf(int colourType) {
-  switch (colourType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
-  }
-}
+// Samples a pixel of each colour type (0 grey, 2 RGB, 3 palette, 4 grey and
+// alpha, 6 RGBA) has; the header's check lets no other type through.
+constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
 
 // Adam7's passes: the first column and row of each, and the steps between.
 constexpr int kPassX[7] = {0, 4, 0, 2, 0, 1, 0}, kPassDx[7] = {8, 8, 4, 4, 2, 2, 1};
@@ -42,7 +37,7 @@ constexpr int kPassY[7] = {0, 0, 4, 0, 2, 0, 1}, kPassDy[7] = {8, 8, 8, 4, 4, 2,
 // Bytes of rows of width pixels, height of them, each with its filter byte.
 int64_t rowsBytes(const PngHeader& h, int64_t width, int64_t height) {
   if (width <= 0 || height <= 0) return 0;
-  const int64_t bits = width * channelsOf(h.colourType) * h.bitDepth;
+  const int64_t bits = width * kChannels[h.colourType] * h.bitDepth;
   return height * (1 + (bits + 7) / 8);
 }
 

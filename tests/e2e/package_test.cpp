@@ -208,11 +208,7 @@ TEST_F(Packaged, LauncherStartsPaintInThePicturesFolder) {
   kttest::TempDir user;
   fs::create_directories(user / "photos");
   fs::create_directories(user / "elsewhere");
-  kttest::PngPicture pic;
-  pic.width = 40;
-  pic.height = 30;
-  pic.samples.assign(40 * 30 * 3, 200);
-  kttest::writeFile(user / "photos/photo.png", kttest::pngBytes(pic));
+  kttest::writeFile(user / "photos/photo.png", kttest::pngBytes(kttest::greyPicture(40, 30, 200)));
   const kttest::RunResult r =
       launch({"paint", (user / "photos/photo.png").string()},
              {{"HOME", user.path().string()}, {"KT_KEYS", "F6 F4 Left Esc"}}, user / "elsewhere");

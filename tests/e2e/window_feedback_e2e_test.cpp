@@ -131,17 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
 // The title names the picture and marks it while it holds unsaved changes;
 // F6, Ctrl+Z and Ctrl+Y reach paint from the window; and the close button
 // with unsaved changes leaves the picture in the recovery folder.
-class DocumentTitle : public WindowTest {};
+class DocumentTitle : public WindowTest {
+ protected:
+  void titleIs(const std::string& want) {
+    std::string title;
+    EXPECT_TRUE(pollUntil([&] { return (title = x_.title(window_)) == want; }, 10s))
+        << "title \"" << title << "\", expected \"" << want << "\"";
+  }
+};
 
 TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsThem) {
   Child paint;
   ASSERT_NO_FATAL_FAILURE(
       launch(paint, "paint", {"PIC.png"}, {{"KT_SEED", "7"}, {"XDG_STATE_HOME", (dir_ / "state").string()}}));
-  const auto titleIs = [&](const std::string& want) {
-    std::string title;
-    EXPECT_TRUE(pollUntil([&] { return (title = x_.title(window_)) == want; }, 10s))
-        << "title \"" << title << "\", expected \"" << want << "\"";
-  };
   titleIs("paint \u2014 PIC.png");
   ASSERT_NO_FATAL_FAILURE(type("x F5 Right*10 Esc"));
   titleIs("paint \u2014 *PIC.png");
@@ -173,18 +175,9 @@ TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsTh
 // An imported picture says so in the title until it has a name of its
 // own; F7 and F8 name the picture they open or save.
 TEST_F(DocumentTitle, NamesAnImportedPictureAndFollowsF7AndF8) {
-  kttest::PngPicture photo;
-  photo.width = 40;
-  photo.height = 30;
-  photo.samples.assign(40 * 30 * 3, 90);
-  kttest::writeFile(dir_ / "photo.png", kttest::pngBytes(photo));
+  kttest::writeFile(dir_ / "photo.png", kttest::pngBytes(kttest::greyPicture(40, 30, 90)));
   Child paint;
   ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {"photo.png"}, {{"XDG_STATE_HOME", (dir_ / "state").string()}}));
-  const auto titleIs = [&](const std::string& want) {
-    std::string title;
-    EXPECT_TRUE(pollUntil([&] { return (title = x_.title(window_)) == want; }, 10s))
-        << "title \"" << title << "\", expected \"" << want << "\"";
-  };
   titleIs("paint \u2014 photo.png (importado)");
   ASSERT_NO_FATAL_FAILURE(type("F6"));
   titleIs("paint \u2014 DIBUJO01.PNG");

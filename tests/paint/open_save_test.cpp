@@ -100,11 +100,20 @@ TEST(OpenKey, OpensTheTypedNameOrSaysWhyNot) {
   }
 }
 
-TEST(OpenKey, TheTypedNameShowsOnTheStatusLine) {
-  Folder f;
-  const Shot r = f.run("F7 \"DIBUJ\" SNAP Backspace Esc" + kLeave);
-  ASSERT_TRUE(r.screen.ok()) << r.snapError;
-  EXPECT_EQ(statusWhy(r.screen, "Abrir dibujo: DIBUJ_"), "");
+// The prompt and the name typed so far, with the mark where typing goes:
+// F7's from nothing, F8's from the picture's own name.
+TEST(TypedName, ShowsOnTheStatusLine) {
+  const struct {
+    const char* keys;
+    const char* status;
+  } cases[] = {{"F7 \"DIBUJ\"", "Abrir dibujo: DIBUJ_"}, {"F8", "Grabar como: A.PNG_"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Folder f;
+    const Shot r = f.run(std::string(c.keys) + " SNAP Esc" + kLeave);
+    ASSERT_TRUE(r.screen.ok()) << r.snapError;
+    EXPECT_EQ(statusWhy(r.screen, c.status), "");
+  }
 }
 
 // What the opened picture is from then on: F6 saves it there, and unsaved
@@ -171,13 +180,6 @@ TEST(SaveAsKey, SavesUnderTheTypedNameFromThenOn) {
     }
     EXPECT_FALSE(fs::exists(f.dir / "none"));
   }
-}
-
-TEST(SaveAsKey, StartsFromThePicturesName) {
-  Folder f;
-  const Shot r = f.run("F8 SNAP Esc" + kLeave);
-  ASSERT_TRUE(r.screen.ok()) << r.snapError;
-  EXPECT_EQ(statusWhy(r.screen, "Grabar como: A.PNG_"), "");
 }
 
 // The name paint starts with: its folder must be there and writable, and

@@ -92,11 +92,7 @@ TEST(PictureFile, ASavedPictureIsTheDrawingAreaAndOpensToTheSamePixels) {
 // frame's inner line, as the demonstration's clearing leaves them.
 TEST(PictureFile, ThePictureFillsTheViewportAndTheRestIsTheStartScreen) {
   kttest::TempDir dir;
-  kttest::PngPicture white;
-  white.width = 600;
-  white.height = 400;
-  white.samples.assign(600 * 400 * 3, 255);
-  kttest::writeFile(dir / "WHITE.PNG", kttest::pngBytes(white));
+  kttest::writeFile(dir / "WHITE.PNG", kttest::pngBytes(kttest::greyPicture(600, 400, 255)));
   PaintRun how;
   how.dir = dir.path();
   const Shot plain = runPaint("x SNAP" + kLeave, how);
