@@ -14,7 +14,7 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stac
 RUN_DIR ?= $(BUILD)/run
 CONFIGURE = cmake -S . -B $(BUILD) -DKT_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: format all deps deps-run deps-package configure build programs run test test-plain test-asan test-fuzz fuzz-long bench install package clean web test-site run-web
+.PHONY: format lint all deps deps-run deps-package configure build programs run test test-plain test-asan test-fuzz fuzz-long bench install package clean web test-site run-web
 
 all: programs
 
@@ -45,9 +45,14 @@ run: programs
 	@bash tools/prepare-run-folder.sh $(RUN_DIR) examples
 	cd $(RUN_DIR) && $(abspath $(BUILD))/$(APP)/$(APP) $(ARGS)
 
-# Every test twice: plainly, and under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the short fuzz runs.
-test: test-plain test-asan test-fuzz
+# The linters first; then every test twice: plainly, and under AddressSanitizer and
+# UndefinedBehaviorSanitizer; then the short fuzz runs.
+test: lint test-plain test-asan test-fuzz
+
+# shellcheck over the shell scripts, ESLint over the page's JavaScript, pyflakes over
+# the Python: each must be clean (tools/lint.sh).
+lint: deps
+	@bash tools/lint.sh
 
 # The page tests (tests/web/) open the tests' copy of the site.
 test-plain: test-site

@@ -28,7 +28,8 @@ if [ "$what" != test ]; then
   xvfb=$!
   started+=("$xvfb")
   until [ -s "$scratch/display" ]; do sleep 0.05; done
-  export DISPLAY=":$(head -1 "$scratch/display")"
+  DISPLAY=":$(head -1 "$scratch/display")"
+  export DISPLAY
   evilwm >/dev/null 2>&1 &
   wm=$!
   started+=("$wm")

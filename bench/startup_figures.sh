@@ -24,7 +24,7 @@ for b in "${builds[@]}"; do
   commands+=(-n "$name: tunedit DEMO, headless, first screen" "$b/tunedit/tunedit DEMO")
 done
 uptime
-KT_HEADLESS=1 KT_KEYS= hyperfine -N -i --warmup 20 --runs 300 --export-json "$work/times.json" "${commands[@]}" \
+KT_HEADLESS=1 KT_KEYS='' hyperfine -N -i --warmup 20 --runs 300 --export-json "$work/times.json" "${commands[@]}" \
   >/dev/null 2>&1
 # Medians, and each as a multiple of /bin/true's.
 python3 - "$work/times.json" <<'PY'

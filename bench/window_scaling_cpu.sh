@@ -25,7 +25,8 @@ measure() {  # drawn by, scaling, size (WxH or full)
   Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp >"$WORK/display" 2>/dev/null &
   local xvfb=$!
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-  export DISPLAY=:$(head -1 "$WORK/display")
+  DISPLAY=:$(head -1 "$WORK/display")
+  export DISPLAY
   evilwm -fn fixed >/dev/null 2>&1 &
   local wm=$!
   sleep 0.5
@@ -36,7 +37,7 @@ measure() {  # drawn by, scaling, size (WxH or full)
   local paint=$!
   local window
   window=$(xdotool search --sync --name '^paint$' | head -1)
-  if [ "$3" = full ]; then xdotool windowfocus "$window" key F11; else xdotool windowsize "$window" ${3/x/ }; fi
+  if [ "$3" = full ]; then xdotool windowfocus "$window" key F11; else read -r width height <<< "${3/x/ }"; xdotool windowsize "$window" "$width" "$height"; fi
   sleep 1
   local p0 x0 t0 p1 x1 t1
   p0=$(ticks $paint); x0=$(ticks $xvfb); t0=$(date +%s%N)

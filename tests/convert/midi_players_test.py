@@ -2,6 +2,7 @@
 python3-mido) parses the export of the demo and of random melodies, and its
 messages must play each tone at its frequency, start and length, with the
 track name, tempo, instrument and bend range the converter promises."""
+import importlib.util
 import os
 import random
 import struct
@@ -99,9 +100,7 @@ class MidoReads(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    try:
-        import mido  # noqa: F401
-    except ImportError:
+    if importlib.util.find_spec("mido") is None:
         print("SKIPPED: python3-mido is not installed")
         sys.exit(SKIP)
     unittest.main(verbosity=2)

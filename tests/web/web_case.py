@@ -1,6 +1,7 @@
 """What the page tests share: finding the builds, the skip rule, and one page
 of the site in a fresh browser, read through window.ktsuite."""
 import base64
+import importlib.util
 import json
 import os
 import shutil
@@ -38,9 +39,7 @@ def native_screen(program, tokens, **run):
 def missing_prerequisite():
     """Why these tests can't run here, or None. Only missing packages are a
     reason: a machine with emscripten but no built site is a failure."""
-    try:
-        import websocket  # noqa: F401
-    except ImportError:
+    if importlib.util.find_spec("websocket") is None:
         return "python3-websocket is not installed"
     import browser
     if browser.find_binary() is None:

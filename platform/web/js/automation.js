@@ -1,5 +1,5 @@
 // window.ktsuite, the interface that tests and other checks read the page
-// through (README, "The page's automation interface"). Its state, exitStatus
+// through (docs/automation.md, "The page's automation interface"). Its state, exitStatus
 // and message are the page's status record itself.
 import {program} from './bridge.js';
 import {exportMelody} from './conversions.js';

@@ -69,6 +69,7 @@ export const program = {
   idbfs: () => module.IDBFS,
   env: () => module.ENV,
   // Emscripten's script keeps its run dependencies as globals of its own.
+  /* global addRunDependency, removeRunDependency */
   holdStart: (id) => addRunDependency(id),
   releaseStart: (id) => removeRunDependency(id),
   keysWaiting: () => module && module._kt_browser_keys_waiting ? module._kt_browser_keys_waiting() : 0,

@@ -46,7 +46,7 @@ async function runConverter(inName, inBytes, outName, args = []) {
   const status = m.callMain([...args, inName, outName]);
   let bytes = null;
   if (status === 0) {
-    try { bytes = m.FS.readFile(outName); } catch (e) { bytes = null; }
+    try { bytes = m.FS.readFile(outName); } catch { bytes = null; }
   }
   return {status, bytes, messages};
 }

@@ -34,7 +34,7 @@ export function persist() {
 }
 
 function exists(path) {
-  try { FS.stat(path); return true; } catch (e) { return false; }
+  try { FS.stat(path); return true; } catch { return false; }
 }
 
 export const fileExists = (name) => exists(DIR + '/' + name);
@@ -65,7 +65,7 @@ function pathOf(name) {
 export function readFile(name) {
   const path = ready && pathOf(name);
   if (!path) return null;
-  try { return FS.readFile(path).slice(); } catch (e) { return null; }
+  try { return FS.readFile(path).slice(); } catch { return null; }
 }
 
 // Stores a file; resolves once it is in IndexedDB.

@@ -21,7 +21,7 @@ function base64urlDecode(text) {
   const b64 = text.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice((text.length + 3) % 4);
   try {
     return Uint8Array.from(atob(b64), (ch) => ch.charCodeAt(0));
-  } catch (e) {
+  } catch {
     return null;
   }
 }

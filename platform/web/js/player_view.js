@@ -41,7 +41,7 @@ export function watchPlayer(args) {
 function takeLog() {
   const FS = program.fs();
   let size;
-  try { size = FS.stat(LOG).size; } catch (e) { return; }
+  try { size = FS.stat(LOG).size; } catch { return; }
   if (size <= logRead) return;
   const bytes = new Uint8Array(size - logRead);
   const stream = FS.open(LOG, 'r');

@@ -81,7 +81,7 @@ export function openAudio() {
   };
   try {
     audioCtx = new AudioContext({sampleRate: RATE, latencyHint: 'interactive'});
-  } catch (e) {
+  } catch {
     audioWanted = false;
     none('el navegador no abre el audio a ' + RATE + ' Hz');
     return;

@@ -14,7 +14,7 @@ let inMemory = false;
 export function indexedDBThere() {
   try {
     return typeof indexedDB !== 'undefined' && !!indexedDB;
-  } catch (e) {
+  } catch {
     return false;  // some browsers throw where storage is switched off
   }
 }
