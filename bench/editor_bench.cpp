@@ -9,8 +9,8 @@
 #include "paint/paint_state.h"
 #include "paint/program.h"
 #include "platform/platform.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
+#include "platform/process/lifetime.h"
+#include "platform/process/settings.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
 

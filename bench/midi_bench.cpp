@@ -1,13 +1,15 @@
 // MIDI export and import of a 600-note melody, in memory (the converter's
 // reading and writing of the files is the disk's): export is the melody
 // file's bytes to a MIDI file's, import a MIDI file's bytes to a melody
-// file's, by the editor's rules.
+// file's, by the editor's rules; and the same melody as ringtone text, whose
+// tempo is sought among 900.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 #include "melody/midi_file.h"
 #include "melody/note_list.h"
+#include "melody/ringtone.h"
 
 namespace {
 
@@ -40,6 +42,12 @@ void MidiImport600(benchmark::State& state) {
     state.SkipWithError("the import is not the melody");
 }
 BENCHMARK(MidiImport600)->Unit(benchmark::kMicrosecond);
+
+void RingtoneExport600(benchmark::State& state) {
+  const std::vector<uint8_t> file = melodyFile();
+  for (auto _ : state) benchmark::DoNotOptimize(melody::writeRingtone(melody::noteListOfFile(file), "BENCH"));
+}
+BENCHMARK(RingtoneExport600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -16,10 +16,10 @@
 #include "paint/paint_state.h"
 #include "paint/panels.h"
 #include "platform/bgi.h"
-#include "platform/ega_palette.h"
+#include "platform/pictures/png_codec.h"
 #include "platform/platform.h"
-#include "platform/png_codec.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
+#include "platform/raster/ega_palette.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 
 namespace {
 

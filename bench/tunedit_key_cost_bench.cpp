@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
+#include "platform/process/lifetime.h"
+#include "platform/process/settings.h"
+#include "platform/seam/backend.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
 

@@ -16,6 +16,29 @@ namespace fuzzing {
   std::abort();
 }
 
+// A message of the reader, as the converter shows it after a name: one
+// line, short, nothing a terminal obeys.
+inline void checkMessage(const char* target, const std::string& text) {
+  if (text.size() > 200) fail(target, "a message of " + std::to_string(text.size()) + " bytes");
+  for (const unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) fail(target, "a control byte in a message: " + text);
+}
+
+// What every reader answers: ok and its error agree, the messages are tidy,
+// and what it takes is a melody the editor could hold, kept to 600 notes.
+inline void checkAnswer(const char* target, const melody::Import& r) {
+  if (r.ok != r.error.empty()) fail(target, "ok and the error disagree: " + r.error);
+  checkMessage(target, r.error);
+  checkMessage(target, r.notice);
+  if (!r.ok) return;
+  bool tone = false;
+  for (const melody::Sound& s : r.sounds) tone = tone || s.hz > 0;
+  if (!tone) fail(target, "taken, with no tone");
+  if (r.notesPast < 0) fail(target, "a negative count of notes past the melody");
+  if (r.notesPast > 0 && melody::melodyOfNoteList(r.sounds).notes.size() != melody::kNoteSlots)
+    fail(target, "notes counted past a melody that is not full");
+}
+
 inline void checkImport(const char* target, const melody::NoteList& sounds) {
   for (const melody::Sound& s : sounds)
     if (s.ms <= 0 || s.hz < 0) fail(target, "a sound of " + std::to_string(s.ms) + " ms at " + std::to_string(s.hz));

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "fuzz/scratch_dir.h"
-#include "platform/backends/browser/png_stb.h"
 #include "platform/bgi.h"
+#include "platform/pictures/browser/png_stb.h"
+#include "platform/pictures/png_check.h"
+#include "platform/pictures/png_codec.h"
 #include "platform/platform.h"
-#include "platform/png_check.h"
-#include "platform/png_codec.h"
 
 namespace {
 

@@ -45,8 +45,16 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 MidiPitch midiPitchOf(int hz) {
   const double pitch = 69.0 + 12.0 * std::log2(hz / 440.0);
   const int key = std::clamp(static_cast<int>(std::lround(pitch)), 0, 127);
-  const int bend = static_cast<int>(std::lround((pitch - key) * 8192.0 / kMidiBendRange));
-  return {key, std::clamp(8192 + bend, 0, 16383)};
+  const int bend = std::clamp(8192 + static_cast<int>(std::lround((pitch - key) * 8192.0 / kMidiBendRange)), 0, 16383);
+  const double reached = key + (bend - 8192) * static_cast<double>(kMidiBendRange) / 8192.0;
+  return {key, bend, std::abs(reached - pitch) > 0.01};
+}
+
+int64_t midiClampedTones(const NoteList& sounds) {
+  int64_t n = 0;
+  for (const Sound& s : sounds)
+    if (s.hz > 0 && midiPitchOf(s.hz).clamped) ++n;
+  return n;
 }
 
 std::vector<uint8_t> writeMidi(const NoteList& sounds, const std::string& trackName) {

@@ -31,15 +31,17 @@ MadeMelody melodyOfNoteList(const NoteList& sounds) {
       joined.back().ms += s.ms;
       continue;
     }
-    joined.push_back({rest ? 0 : std::clamp(s.hz, kLowestToneHz, kHighestHz), s.ms});
+    joined.push_back({rest ? 0 : s.hz, s.ms});
   }
   MadeMelody made;
   for (const Sound& s : joined) {
     const int64_t pieces = (s.ms + kLongestMs - 1) / kLongestMs;
     const int64_t room = kNoteSlots - static_cast<int64_t>(made.notes.size());
+    const int64_t kept = std::min(pieces, room);
     if (pieces > room) made.dropped += pieces - room;
-    const auto hz = static_cast<int16_t>(s.hz == 0 ? kRestHz : s.hz);
-    for (int64_t left = s.ms, n = 0; n < std::min(pieces, room); ++n, left -= kLongestMs) {
+    const auto hz = static_cast<int16_t>(s.hz == 0 ? kRestHz : std::clamp(s.hz, kLowestToneHz, kHighestHz));
+    if (s.hz != 0 && hz != s.hz) made.clamped += kept;
+    for (int64_t left = s.ms, n = 0; n < kept; ++n, left -= kLongestMs) {
       const auto ms = static_cast<int16_t>(std::min<int64_t>(left, kLongestMs));
       made.notes.push_back({hz, ms, rowOfValue(hz), rowOfValue(ms)});
     }

@@ -35,10 +35,12 @@ NoteList noteListOfFile(std::span<const uint8_t> bytes);
 // A melody from a note list: empty sounds dropped, rests that meet joined,
 // tones kept within 19..8570 Hz, however low, and rests made 10 Hz, a sound longer than
 // 8560 ms split, both rows where the upward steps put them; at most 600
-// notes, the rest counted in dropped.
+// notes, the rest counted in dropped, and the notes whose tone was taken
+// into the range counted in clamped.
 struct MadeMelody {
   std::vector<NoteRecord> notes;
   int64_t dropped = 0;
+  int64_t clamped = 0;
 };
 MadeMelody melodyOfNoteList(const NoteList& sounds);
 

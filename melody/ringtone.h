@@ -6,17 +6,28 @@
 #include <string>
 #include <string_view>
 
+#include "melody/import_line.h"
 #include "melody/note_list.h"
 
 namespace melody {
 
-struct Ringtone {
-  bool ok = false;
-  std::string error;  // the syntax error, in a few words
-  std::string name;
-  NoteList sounds;  // equal-tempered frequencies (A4 = 440 Hz) to whole Hz, times to whole ms
-};
+// The sounds of the text: equal-tempered frequencies (A4 = 440 Hz) to whole
+// Hz, times to whole ms. A text may hold several ringtones, each beginning
+// on a line of its own with its name and defaults: the first is read, or
+// the one options.index names, and the notice says how many there were. A
+// ringtone with no tone to keep is refused.
+using Ringtone = Import;
+Ringtone readRingtone(std::string_view text, const ImportOptions& options = {});
 
-Ringtone readRingtone(std::string_view text);
+// A melody's sounds as ringtone text named name (ringtone_writer.cpp): the
+// beats a minute that time the sounds best, of 1..900, each sound the
+// nearest duration there, the defaults those that make the text shortest,
+// each tone the nearest note (of c0..b9), each rest a pause.
+struct RingtoneText {
+  std::string text;
+  int64_t tones = 0;
+  int64_t offNote = 0;  // tones more than 25 cents from their note
+};
+RingtoneText writeRingtone(const NoteList& sounds, const std::string& name);
 
 }  // namespace melody

@@ -5,6 +5,7 @@
 #include "paint/history.h"
 #include "paint/panels.h"
 #include "platform/bgi.h"
+#include "platform/platform.h"
 
 namespace paint {
 
@@ -14,6 +15,9 @@ constexpr int kMinX = 1;
 constexpr int kMaxX = 571;
 constexpr int kMinY = 1;
 constexpr int kMaxY = 391;
+// The drawing area's viewport on the screen (useDrawingArea).
+constexpr int kDrawingLeft = 66;
+constexpr int kDrawingTop = 1;
 
 const std::string kColumnLabel(1, '\x1a');  // right arrow
 const std::string kRowLabel(1, '\x19');     // down arrow
@@ -31,6 +35,7 @@ void showPosition(const PaintState& s) {
   bgi::Bar(30, 35, 60, 44);
   bgi::OutTextXY(30, 12, column);
   bgi::OutTextXY(30, 35, row);
+  kt::cursorIsAt(kDrawingLeft + s.nextX, kDrawingTop + s.nextY);
 }
 
 void applyKey(PaintState& s) {

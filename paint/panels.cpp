@@ -1,6 +1,7 @@
 #include "paint/panels.h"
 
 #include "platform/bgi.h"
+#include "platform/platform.h"
 
 namespace paint {
 
@@ -196,6 +197,7 @@ void showStatus(const std::string& text) {
   bgi::SetColor(bgi::Black);
   bgi::Bar(0, 460, 639, 479);
   bgi::OutTextXY(5, 464, copy);
+  kt::describeScreen("status", copy);
 }
 
 }  // namespace paint

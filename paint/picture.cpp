@@ -85,8 +85,9 @@ kt::IoError keepInRecovery(const PaintState& s, std::string& path) {
   kt::IoError error = file.error;
   if (!error && file.path.empty()) return error;
   if (!error) error = kt::savePicture(file.path, s.picture);
-  if (error) kt::errorLine("the unsaved changes of " + s.pictureName + " could not be kept: " + error.text);
-  else kt::errorLine("the unsaved changes of " + s.pictureName + " are kept in " + file.path);
+  if (error)
+    kt::errorLine("the unsaved changes of " + kt::shownText(s.pictureName) + " could not be kept: " + error.text);
+  else kt::errorLine("the unsaved changes of " + kt::shownText(s.pictureName) + " are kept in " + file.path);
   return error;
 }
 
@@ -147,7 +148,7 @@ void openDrawing(PaintState& s) {
   Opening o = openNamed(name, bitmap);
   if (o.ok && o.missing) {
     o.ok = false;
-    o.error = name + ": No such file or directory";
+    o.error = kt::shownText(name) + ": No such file or directory";
     o.reason = "no existe";
   }
   std::string kept;

@@ -105,6 +105,7 @@ int runPaint(PaintState& s) {
   drawPatternPanel(s);
   drawThicknessPanel(s);
   drawToolPanel(s);
+  describeChoice(s);
   s.penDown = true;
   s.quitRequested = false;
   // An opened picture takes the demonstration's place.

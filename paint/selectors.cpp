@@ -1,5 +1,7 @@
 #include "paint/selectors.h"
 
+#include <string>
+
 #include "paint/panels.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
@@ -36,6 +38,17 @@ constexpr Selector kSelectors[] = {
     {kToolPanelFrame, kToolCount, OnChange::kFaceIcons, true},
 };
 
+// Numbered from 1 as the buttons are; code page 437.
+const char* const kColorNames[kColorCount + 1] = {
+    "",           "negro",      "azul",          "verde",       "cian",       "rojo",
+    "magenta",    "marr\xa2n",  "gris claro",    "gris oscuro", "azul claro", "verde claro",
+    "cian claro", "rojo claro", "magenta claro", "amarillo",    "blanco"};
+const char* const kToolNames[kToolCount + 1] = {
+    "", "l\xa0piz", "l\xa1nea", "c\xa1rculo", "elipse", "rect\xa0ngulo", "caja", "goma", "salir al SO"};
+
+// The place of a panel's button on the screen: the middle of its face.
+void pointAtButton(const PanelButton& b) { kt::cursorIsAt((b.left + b.right) / 2, (b.top + b.bottom) / 2); }
+
 // The selectors' arrow keys: -1 back, +1 forward, 0 for every other key.
 int arrowStep(kt::KeyCode k) {
   if (k == kt::key::kUp || k == kt::key::kLeft) return -1;
@@ -56,6 +69,7 @@ int8_t stepSelection(int8_t shown, kt::KeyCode k, int count) {
 void runSelector(PaintState& s, const Selector& sel, const PanelButton* buttons, int8_t& current, int8_t& shown) {
   useFullScreen();
   drawFrame(sel.frame, bgi::White);
+  pointAtButton(buttons[shown]);
   s.lastKey = 0;
   while (s.lastKey != kt::key::kEscape) {
     s.lastKey = kt::readKey();
@@ -69,6 +83,8 @@ void runSelector(PaintState& s, const Selector& sel, const PanelButton* buttons,
       drawButtonPressed(buttons[current]);
     }
     shown = current;
+    pointAtButton(buttons[current]);
+    describeChoice(s);
     if (sel.onChange == OnChange::kRefillPatterns) {
       buildPatternButtons(s, drawingColor(s));
       drawPatternPanel(s);
@@ -83,6 +99,13 @@ void runSelector(PaintState& s, const Selector& sel, const PanelButton* buttons,
 }
 
 }  // namespace
+
+void describeChoice(const PaintState& s) {
+  kt::describeScreen("choice", std::string("Color: ") + kColorNames[s.currentColor] + ", trama " +
+                                   std::to_string(s.currentPattern) + ", grosor " +
+                                   (s.currentThickness == 1 ? "fino" : "grueso") +
+                                   ", objeto: " + kToolNames[s.currentTool]);
+}
 
 void selectColor(PaintState& s) { runSelector(s, kSelectors[1], s.colorButtons, s.currentColor, s.previousColor); }
 void selectPattern(PaintState& s) {

@@ -10,5 +10,8 @@ void selectColor(PaintState& s);  // the pattern faces follow the new colour
 void selectPattern(PaintState& s);
 void selectThickness(PaintState& s);
 void selectTool(PaintState& s);  // closing on the exit tool ends the main loop
+// The chosen colour, pattern, thickness and tool in words, for those who
+// can't see the pressed buttons.
+void describeChoice(const PaintState& s);
 
 }  // namespace paint

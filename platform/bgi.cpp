@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
+#include "platform/seam/backend.h"
 
 namespace bgi {
 

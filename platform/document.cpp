@@ -1,8 +1,8 @@
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/runtime.h"
+#include "platform/process/runtime.h"
+#include "platform/seam/backend.h"
 
 namespace kt {
 

@@ -1,7 +1,7 @@
 // The keyboard: the byte reads of the key buffer and the key reader of the editors.
-#include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/sound_log.h"
+#include "platform/seam/backend.h"
+#include "platform/sound/sound_log.h"
 
 namespace kt {
 

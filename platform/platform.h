@@ -1,6 +1,7 @@
 // The machine services the three programs use besides graphics: start-up and
 // settings, keyboard buffer, speaker and clock, console, printer, record files,
-// command line and random numbers. Nothing here exposes SDL.
+// command line and random numbers. Nothing here exposes SDL. Each section
+// names the file under platform/ that builds it.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -10,7 +11,7 @@
 
 namespace kt {
 
-// --- start and end --------------------------------------------------------
+// --- start: startup.cpp, standard_options.cpp --------------------------------
 // First call of every program: reads the KT_* settings (a bad one ends the
 // program with a one-line message and status 2), keeps the command line and
 // chooses the window or the headless backend. programName titles the window
@@ -22,6 +23,14 @@ void startPlatform(int argc, char** argv, const char* programName);
 // the program with status 0. Any other command line returns at once.
 void answerStandardOptions(int argc, char** argv, const char* programName, std::string_view helpText);
 
+// The first call of a program that has no screen, keys or sound device (the
+// converter), in place of startPlatform: the settings are read, and a bad one
+// refused, as there, but it runs headless whatever they say and without a
+// key script. Waits return at once; the speaker's sound goes only to the
+// sound files (KT_SOUND_WAV, KT_SOUND_LOG) and to a sound recording.
+void startToolPlatform(int argc, char** argv, const char* programName);
+
+// --- end: process/lifetime.cpp -----------------------------------------------
 // Ends the program with the given status, after closing what the platform
 // holds open (sound files are finished), with std::exit.
 [[noreturn]] void terminate(int status);
@@ -32,20 +41,23 @@ void answerStandardOptions(int argc, char** argv, const char* programName, std::
 using EndAction = void (*)();
 void setEndAction(EndAction action);
 
-// The first call of a program that has no screen, keys or sound device (the
-// converter), in place of startPlatform: the settings are read, and a bad one
-// refused, as there, but it runs headless whatever they say and without a
-// key script. Waits return at once; the speaker's sound goes only to the
-// sound files (KT_SOUND_WAV, KT_SOUND_LOG) and to a sound recording.
-void startToolPlatform(int argc, char** argv, const char* programName);
-
-// --- the document ------------------------------------------------------------
+// --- the document: document.cpp ----------------------------------------------
 // What the program has open (a file name, shown as it stands) and whether it
 // holds changes not yet saved. The backend may show it (the window's title)
 // or act on it (the page asks before it is left with unsaved changes).
 void setDocumentState(std::string_view name, bool unsaved);
 
-// --- keyboard ---------------------------------------------------------------
+// --- the screen in words: screen_words.cpp ----------------------------------
+// What a part of the screen says where it is only pixels, for a reader that
+// can't see them (the page's live region): part names the place ("status",
+// "note", "choice"), words are the code page 437 text shown there. Words
+// equal to the part's last ones are not passed on.
+void describeScreen(std::string_view part, std::string_view words);
+// Where the program's cursor stands on the screen; a backend that shows the
+// screen larger around a point (the page's zoom) follows it.
+void cursorIsAt(int x, int y);
+
+// --- keyboard: keyboard.cpp --------------------------------------------------
 // The DOS-style key buffer: an ordinary key is its code page 437 byte, an
 // extended key is 0 followed by its scan code.
 uint8_t readKeyByte();  // blocking
@@ -90,6 +102,7 @@ constexpr KeyCode kF11 = 133;
 constexpr KeyCode kF12 = 134;
 }  // namespace key
 
+// --- names typed and shown: text/cp437.cpp -----------------------------------
 // File names (UTF-8) typed and shown in code page 437, the keys' and the
 // screen's: the name as the screen shows it (a character code page 437 has
 // not as '?'), a typed byte added to it as its character, its last
@@ -98,18 +111,25 @@ std::string nameOnScreen(std::string_view name);
 void appendTypedToName(std::string& name, uint8_t typed);
 void dropLastOfName(std::string& name);
 
-// --- speaker and clock ------------------------------------------------------
+// --- speaker and clock: sound/speaker.cpp ------------------------------------
 void sound(uint16_t hz);  // 18 Hz or less is ignored
 void noSound();
 void delay(uint16_t ms);  // 0 returns at once
 void beep();              // 500 Hz for 80 ms: the editors' one short beep
 
-// --- console ------------------------------------------------------------------
+// --- console: text/console.cpp -----------------------------------------------
 void consoleWrite(std::string_view text);  // standard output, no line end added
 void clearTextScreen();
 // One line on standard error, after the program's name ("tunedit: text"):
-// what went wrong outside the screen, such as a failed save's reason.
+// what went wrong outside the screen, such as a failed save's reason. It
+// stays one line: control characters in it are shown as escapes.
 void errorLine(std::string_view text);
+
+// Text from outside (a file's content, a name from the command line) as a
+// message quotes it (text/shown_text.cpp): at most 40 characters and 64 bytes
+// (of a longer text its start and its end, "…" between), control characters
+// and bytes that are not UTF-8 as escapes (\n, \x1b), a backslash as \\.
+std::string shownText(std::string_view text);
 
 // --- errors of files and printer --------------------------------------------
 struct IoError {
@@ -118,7 +138,7 @@ struct IoError {
   explicit operator bool() const { return code != 0; }
 };
 
-// --- printer ("LPT1") ---------------------------------------------------------
+// --- printer ("LPT1"): text/printer.cpp --------------------------------------
 // Bytes pass unchanged; every line feed hands the line over and flushes it.
 // The destination is opened at the first byte of a job. Returns the first failure.
 IoError printerWrite(std::string_view bytes);
@@ -127,7 +147,7 @@ IoError printerWrite(std::string_view bytes);
 // than 0, ended by a signal) or leaves part of its input unread fails the job.
 IoError printerEndJob();
 
-// --- recovery files -------------------------------------------------------------
+// --- recovery files: files/recovery_file.cpp ---------------------------------
 // A new file for what a program would otherwise lose at its end, in the
 // recovery folder: KT_RECOVERY_DIR if set, else in a window
 // $XDG_STATE_HOME/ktsuite/recovered (~/.local/state/ktsuite/recovered), made
@@ -140,7 +160,7 @@ struct RecoveryFile {
 };
 RecoveryFile newRecoveryFile(const std::string& stem, const std::string& extension);
 
-// --- record files in the current directory -----------------------------------
+// --- record files in the current directory: files/record_file.cpp ------------
 // Files read and written as sequences of records of the size the caller gives.
 // A reader takes the file in reads of kRecordReadAhead bytes, so that a
 // melody file (at most 600 records of 8 bytes) comes in one read. It reads
@@ -175,12 +195,12 @@ IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec);
 IoError commitRecordFile(RecordWriter& file);  // flush, rename, flush the directory
 void abandonRecordFile(RecordWriter& file);    // removes the temporary file
 bool fileExists(const std::string& name);
-// Whether a file of that name could be made: its folder (the current one for
-// a name without a folder) is there and can be written. The error names the
-// folder and says why not.
+// Whether a file of that name could be made (files/writable_folder.cpp): its
+// folder (the current one for a name without a folder) is there and can be
+// written. The error names the folder and says why not.
 IoError checkFolderOf(const std::string& name);
 
-// --- whole files ----------------------------------------------------------------
+// --- whole files: files/whole_file.cpp ---------------------------------------
 // Reads the whole file into bytes. A file larger than maxBytes is not read
 // and fails with EFBIG.
 IoError readWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);
@@ -192,18 +212,29 @@ struct WholeFileRules {
       beginning;  // a file that does not begin so is read no further: EILSEQ, before its size counts
 };
 IoError readWholeFile(const std::string& name, const WholeFileRules& rules, std::vector<uint8_t>& bytes);
+// The same of standard input, to its end.
+IoError readStandardInput(size_t maxBytes, std::vector<uint8_t>& bytes);
+bool isFolder(const std::string& name);
+// Standard output as a file, for a converter's "-": bytes as they are.
+bool standardOutputIsTerminal();
+IoError writeStandardOutput(std::span<const uint8_t> bytes);
 
-// --- sound recordings ----------------------------------------------------------
+// --- sound recordings: sound/sound_recording.cpp -----------------------------
 // From here on the speaker's sound also goes to the WAV file name, written as
 // KT_SOUND_WAV writes it (mono, 16-bit, 48000 Hz) into a temporary file beside
 // it. Finishing puts it in place atomically; until then, and after any
 // failure, an earlier file of that name stays as it was. For the programs of
-// startToolPlatform, whose waits render the sound at once.
-IoError startSoundRecording(const std::string& name);
+// startToolPlatform, whose waits render the sound at once. lengthMs, when
+// known, is how long the sound will be: one that a WAV file can't hold (4 GB)
+// is refused before anything is written.
+IoError startSoundRecording(const std::string& name, uint64_t lengthMs = 0);
+// The same onto standard output, where the header comes first: the length
+// must be known, and the sound must be that long.
+IoError startSoundRecordingToOutput(uint64_t lengthMs);
 IoError finishSoundRecording();
 void abandonSoundRecording();
 
-// --- picture files ------------------------------------------------------------
+// --- picture files: pictures/picture_file.cpp --------------------------------
 // PNG pictures, named as given (a name without a folder is in the current
 // directory). Their pixels come and go as bgi bitmaps (bgi::GetImage and
 // bgi::PutImage).
@@ -234,11 +265,11 @@ PictureRead openPicture(const std::string& name, int width, int height, std::vec
 // leaves an earlier file whole.
 IoError savePicture(const std::string& name, std::span<const uint8_t> bitmap);
 
-// --- command line ---------------------------------------------------------------
+// --- command line: process/cmdline.cpp ---------------------------------------
 int paramCount();
 std::string paramStr(int i);  // 1..paramCount(); "" outside
 
-// --- random numbers ---------------------------------------------------------------
+// --- random numbers: random.cpp ----------------------------------------------
 void randomize();                  // seeds from the time of day, or from KT_SEED
 uint32_t randomBelow(uint32_t n);  // uniform 0..n-1; 0 when n is 0
 

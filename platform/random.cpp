@@ -1,7 +1,7 @@
 #include <sys/time.h>
 
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 namespace kt {
 

@@ -7,52 +7,29 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/keyscript.h"
 #include "platform/backends/headless/tool_backend.h"
+#include "platform/seam/backend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/browser/browser_backend.h"
 #else
 #include "platform/backends/sdl/window_backend.h"
 #endif
-#include "platform/host.h"
 #include "platform/platform.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
-#include "platform/sound_log.h"
-#include "platform/wav_file.h"
+#include "platform/process/host.h"
+#include "platform/process/lifetime.h"
+#include "platform/process/runtime.h"
+#include "platform/process/settings.h"
+#include "platform/sound/sound_log.h"
+#include "platform/sound/wav_file.h"
 
 namespace kt {
 
 namespace {
 
-TerminateHook g_hook = nullptr;
-EndAction g_endAction = nullptr;
-bool g_finished = false;
-std::string g_programName = "ktsuite";  // a copy: starters may pass a temporary
-
-// The refusal stays one line whatever the value it quotes holds: control
-// characters are shown as escapes.
-std::string oneLine(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (c < 0x20 || c == 0x7f) {
-      // By hand: snprintf would bring printf's floating point into the browser build.
-      static const char kDigits[] = "0123456789abcdef";
-      out += "\\x";
-      out += kDigits[c >> 4];
-      out += kDigits[c & 15];
-    } else out += static_cast<char>(c);
-  }
-  return out;
-}
-
 [[noreturn]] void refuse(const std::string& message) {
-  errorLine(oneLine(message));
+  errorLine(message);  // one line, whatever the value it quotes holds
   terminate(2);
 }
 
@@ -63,10 +40,24 @@ std::string readAll(FILE* in) {
   return text;
 }
 
-void finishAtExit() { finishPlatform(); }
+// What the end closes after the program's own end action, in this order.
+void closePlatform() {
+  finishPrinter();
+  removeUnfinishedRecordFiles();
+  shutdownBackend();
+  closeWav();
+  closeSoundLog();
+}
 
-// The screen backend of this build.
-std::unique_ptr<Backend> makeScreenBackend(const char* programName) {
+// The kinds of backend a start makes: each starter names its own. A kind
+// is its maker, so that a program links only the kinds its starter names.
+struct BackendKind {
+  std::unique_ptr<Backend> (*make)(KeyScript&& script, const char* programName);
+  bool scriptFromInput;  // without KT_KEYS, the key script is standard input
+};
+
+// The screen of this build: the window, or the page.
+std::unique_ptr<Backend> makeScreen(KeyScript&&, const char* programName) {
 #ifdef __EMSCRIPTEN__
   (void)programName;  // the page names the program
   return makeBrowserBackend();
@@ -74,12 +65,31 @@ std::unique_ptr<Backend> makeScreenBackend(const char* programName) {
   return makeSdlWindowBackend(programName);
 #endif
 }
+std::unique_ptr<Backend> makeHeadless(KeyScript&& script, const char*) {
+  return makeHeadlessBackend(std::move(script));
+}
+// No screen or keys: the converter.
+std::unique_ptr<Backend> makeTool(KeyScript&&, const char*) { return makeToolBackend(); }
+
+constexpr BackendKind kScreen{makeScreen, false};
+constexpr BackendKind kHeadless{makeHeadless, true};
+constexpr BackendKind kTool{makeTool, false};
+
+// The key script of the start. A KT_KEYS is checked whatever the kind, as
+// every program checks it (the settings allow one only headless).
+KeyScript keyScript(const BackendKind& kind) {
+  const Settings& s = settings();
+  KeyScript script;
+  if (!s.keysGiven && !kind.scriptFromInput) return script;
+  const std::string text = s.keysGiven ? s.keys : readAll(stdin);
+  KeyScriptError error;
+  if (!parseKeyScript(text, script, error)) refuse(error.message());
+  return script;
+}
 
 // What every start does before the settings are known.
 void begin(int argc, char** argv, const char* programName) {
-  g_programName = programName;
-  g_finished = false;
-  g_endAction = nullptr;
+  beginLifetime(programName, closePlatform);
   forgetDocument();
   setCommandLine(argc, argv);
   setUsualUmask();
@@ -87,87 +97,46 @@ void begin(int argc, char** argv, const char* programName) {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-// The rest of the start, on the settings now in force.
-void configure(const char* programName) {
+// The rest of the start, on the settings now in force, with the backend of
+// the kind the starter named: the one place a backend is made.
+void configure(const BackendKind& kind, const char* programName) {
+  KeyScript script = keyScript(kind);
+
   const Settings& s = settings();
-
-  KeyScript script;
-  if (s.headless) {
-    const std::string text = s.keysGiven ? s.keys : readAll(stdin);
-    KeyScriptError error;
-    if (!parseKeyScript(text, script, error)) refuse(error.message());
-  }
-
   std::string error;
   if (!s.soundLog.empty() && !openSoundLog(s.soundLog, error)) refuse(error);
   if (!s.soundWav.empty() && !openWav(s.soundWav, error)) refuse(error);
 
-  // The one place a backend is chosen: headless by the settings, else the screen this build has.
-  setBackend(s.headless ? makeHeadlessBackend(std::move(script)) : makeScreenBackend(programName));
-
-  static bool registered = false;
-  if (!registered) {
-    std::atexit(finishAtExit);
-    registered = true;
-  }
+  setBackend(kind.make(std::move(script), programName));
 }
+
+// The program's own settings, from the environment; a bad one is refused.
+void readSettings() {
+  if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, mutableSettings()); !e.empty())
+    refuse(e);
+}
+
+const BackendKind& kindBySettings() { return settings().headless ? kHeadless : kScreen; }
 
 }  // namespace
 
 void startPlatform(int argc, char** argv, const char* programName) {
   begin(argc, argv, programName);
-  if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, mutableSettings()); !e.empty())
-    refuse(e);
-  configure(programName);
+  readSettings();
+  configure(kindBySettings(), programName);
 }
 
 void startPlatform(const Settings& given, int argc, char** argv, const char* programName) {
   begin(argc, argv, programName);
   mutableSettings() = given;
-  configure(programName);
+  configure(kindBySettings(), programName);
 }
 
 void startToolPlatform(int argc, char** argv, const char* programName) {
   begin(argc, argv, programName);
-  Settings& s = mutableSettings();
-  if (std::string e = parseSettings([](const char* name) { return std::getenv(name); }, s); !e.empty()) refuse(e);
-  // A key script is still checked, as every program checks it, but none is
-  // read from standard input.
-  s.headless = true;
-  if (!s.keysGiven) {
-    s.keysGiven = true;
-    s.keys.clear();
-  }
-  configure(programName);
-  setBackend(makeToolBackend());
-}
-
-void finishPlatform() {
-  if (g_finished) return;
-  // The program's own action first, while everything is still open; taken
-  // off first, so that it runs once even if it ends the program itself.
-  if (EndAction action = g_endAction) {
-    g_endAction = nullptr;
-    action();
-  }
-  g_finished = true;
-  std::fflush(stdout);
-  finishPrinter();
-  removeUnfinishedRecordFiles();
-  backend().shutdown();
-  closeWav();
-  closeSoundLog();
-}
-
-const char* programName() { return g_programName.c_str(); }
-
-void setTerminateHook(TerminateHook hook) { g_hook = hook; }
-void setEndAction(EndAction action) { g_endAction = action; }
-
-void terminate(int status) {
-  finishPlatform();
-  if (g_hook) g_hook(status);
-  std::exit(status);
+  readSettings();
+  mutableSettings().headless = true;  // whatever the settings say: there is no screen
+  configure(kTool, programName);
 }
 
 }  // namespace kt

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Every include in platform/ runs downwards: no file reaches, through the
 files it includes, back up to itself. A header and the .cpp of the same name
-are one file here (the .cpp builds what the header declares), the internal
-header platform/internal/platform/x.h with platform/x.cpp, so a.cpp
-including b.h while b.h includes a.h is a loop.
+in one folder are one file here (the .cpp builds what the header declares),
+so a.cpp including b.h while b.h includes a.h is a loop. An include is
+spelled as the header's path from the source root.
 
   check-includes-downwards.py [source root]   exits 1 naming each loop
   check-includes-downwards.py --self-test     tries the check on planted trees
@@ -22,19 +22,9 @@ def units(root):
     files = [os.path.join(d, f) for d, _, fs in os.walk(top) for f in fs if f.endswith((".h", ".cpp"))]
 
     def unit(path):
-        u = os.path.splitext(path)[0]
-        internal = os.path.join("platform", "internal", "platform", "")
-        return os.path.join("platform", u[len(internal):]) if u.startswith(internal) else u
+        return os.path.splitext(path)[0]
 
-    # "platform/x.h" is platform/x.h, else the internal header of that name.
     known = {os.path.relpath(f, root) for f in files}
-
-    def resolve(name):
-        if name in known:
-            return name
-        internal = os.path.join("platform", "internal", name)
-        return internal if internal in known else None
-
     graph = {}
     for f in files:
         u = unit(os.path.relpath(f, root))
@@ -42,9 +32,8 @@ def units(root):
         with open(f, encoding="utf-8", errors="replace") as text:
             for line in text:
                 m = INCLUDE.match(line)
-                target = resolve(m.group(1)) if m else None
-                if target and unit(target) != u:
-                    graph[u].add(unit(target))
+                if m and m.group(1) in known and unit(m.group(1)) != u:
+                    graph[u].add(unit(m.group(1)))
     return graph
 
 
@@ -85,13 +74,16 @@ def self_test():
     cases = [
         ("downwards", {"platform/a.h": [], "platform/b.h": ["platform/a.h"],
                        "platform/b.cpp": ["platform/b.h", "platform/a.h"], "platform/c.cpp": ["platform/b.h"],
-                       "platform/internal/platform/d.h": [], "platform/d.cpp": ["platform/d.h", "platform/b.h"]},
+                       "platform/r/d.h": [], "platform/r/d.cpp": ["platform/r/d.h", "platform/b.h"]},
          False),
         ("header and source", {"platform/a.h": [], "platform/a.cpp": ["platform/b.h"],
                                "platform/b.h": ["platform/a.h"]}, True),
-        ("through internal", {"platform/a.cpp": ["platform/b.h"],
-                              "platform/internal/platform/b.h": [],
-                              "platform/internal/platform/b.cpp": ["platform/a.h"], "platform/a.h": []}, True),
+        ("through a room", {"platform/a.cpp": ["platform/r/b.h"], "platform/r/b.h": [],
+                            "platform/r/b.cpp": ["platform/a.h"], "platform/a.h": []}, True),
+        ("namesakes in two rooms", {"platform/r/a.h": [], "platform/r/a.cpp": ["platform/s/a.h"],
+                                    "platform/s/a.h": [], "platform/s/a.cpp": ["platform/r/a.h"]}, True),
+        ("a name from another folder", {"platform/a.cpp": ["platform/r/a.h"], "platform/r/a.h": [],
+                                        "platform/r/a.cpp": []}, False),
         ("three files", {"platform/x/a.h": ["platform/x/b.h"], "platform/x/b.h": ["platform/c.h"],
                          "platform/c.h": ["platform/x/a.h"]}, True),
     ]

@@ -3,7 +3,10 @@
 # platform/bgi.h (with the bitmap of its images, platform/bitmap.h). A program file (paint/, tunedit/, tuneplay/, melody/,
 # convert/) may include those, the C++ standard library and its own folder's
 # headers (tunedit/, tuneplay/ and convert/ also melody/), and may not open files, print to
-# the standard streams, read the environment or end the process itself.
+# the standard streams, read the environment or end the process itself. The
+# platform's own headers lie in its rooms (platform/seam/, platform/sound/, ...)
+# on the same include path as the two: this scan is what keeps them the
+# platform's.
 # Outside the platform nothing includes SDL.
 # Usage: check-layering.sh [source root]; exits 1 with the offending lines.
 set -u

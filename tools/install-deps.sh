@@ -32,6 +32,7 @@ test_packages=(
   xvfb
   xdotool
   x11-apps
+  x11-utils
   imagemagick
   evilwm
   desktop-file-utils
@@ -56,6 +57,7 @@ test_packages=(
   python3-mido
   shellcheck
   python3-pyflakes
+  poppler-utils
 )
 
 case "$what" in

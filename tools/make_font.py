@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generate platform/font8x8.cpp: the 8x8 glyphs of all 256 code page 437 bytes.
+"""Generate platform/raster/font8x8.cpp: the 8x8 glyphs of all 256 code page 437 bytes.
 
 The glyphs come from the 8x8 console fonts of Debian's console-data package
 (GPL-2.0). cp865-8x8 has the code page 437 layout except for three bytes; the
@@ -7,7 +7,7 @@ codepage font of the same family, cp850-8x8, supplies those (and would any
 other). Glyphs are matched through Unicode, so each byte gets the glyph of its
 code page 437 character.
 
-Usage: make_font.py [OUTPUT]   (default: platform/font8x8.cpp beside this script)
+Usage: make_font.py [OUTPUT]   (default: platform/raster/font8x8.cpp beside this script)
 """
 import gzip
 import os
@@ -67,7 +67,7 @@ def emit(table, out):
         "// the leftmost pixel. Origin: the IBM-style 8x8 console fonts cp865-8x8",
         "// and cp850-8x8 of Debian's console-data package (Linux Console Tools,",
         "// from the kbd package), licensed under the GNU GPL version 2.0.",
-        '#include "platform/raster.h"',
+        '#include "platform/raster/raster.h"',
         "",
         "namespace raster {",
         "namespace {",
@@ -98,7 +98,7 @@ def emit(table, out):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "platform", "font8x8.cpp")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "platform", "raster", "font8x8.cpp")
     emit(build(), out)
 
 

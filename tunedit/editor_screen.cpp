@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/bgi.h"
+#include "platform/platform.h"
 
 namespace tunedit {
 
@@ -122,6 +123,11 @@ void showNoteFields(EditorState& s, int16_t n) {
     s.shownMessage = s.statusMessage;
   }
   drawPositionBar(s);
+  // The header and the message line in words, and the point that moves.
+  kt::describeScreen("note", "Nota: " + std::to_string(n) + ", Frecuencia: " + std::to_string(note.frequency) +
+                                 ", Duraci\xa2n: " + std::to_string(note.duration));
+  kt::describeScreen("status", s.shownMessage);
+  kt::cursorIsAt(n + kColumnOffset, s.editMode == kFrequencyMode ? note.frequencyRow : note.durationRow);
 }
 
 void drawPositionBar(const EditorState& s) {

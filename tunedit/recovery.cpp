@@ -49,9 +49,9 @@ void recoverUnsavedEdits(const EditorState& s) {
   if (!error && file.path.empty()) return;
   if (!error) error = melody::saveMelodyAs(s.melody, file.path);
   if (error) {
-    kt::errorLine("the unsaved edits of " + name + " could not be kept: " + error.text);
+    kt::errorLine("the unsaved edits of " + kt::shownText(name) + " could not be kept: " + error.text);
   } else {
-    kt::errorLine("the unsaved edits of " + name + " are kept in " + file.path);
+    kt::errorLine("the unsaved edits of " + kt::shownText(name) + " are kept in " + file.path);
   }
 }
 

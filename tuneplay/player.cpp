@@ -15,7 +15,7 @@ int runPlayer(Player& p) {
 void playArgument(Player& p, const std::string& namePart) {
   p.builtName = melody::melodyFileName(namePart);
   if (!kt::openRecordFile(p.builtName, p.file)) {
-    kt::consoleWrite("El fichero " + p.builtName + " no existe.");
+    kt::consoleWrite("El fichero " + kt::shownText(p.builtName) + " no existe.");
     return;
   }
   playRecords(p);

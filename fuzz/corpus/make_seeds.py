@@ -128,7 +128,8 @@ def main():
             data += struct.pack('<H', len(file)) + file
         write('tunedit_keys', 'keys%d' % i, data + keys(text))
 
-    # midi_read: a byte naming the track (0: all), then the file.
+    # midi_read: a byte naming the track (0: all, bits 0-1) and the import's
+    # options (bits 2-3; bits 4-7 a channel), then the file.
     end = (0, [0xFF, 0x2F, 0])
     tempo = (0, [0xFF, 0x51, 3, 0x07, 0xA1, 0x20])
     seeds = {
@@ -145,6 +146,23 @@ def main():
         'format2': (0, midi(2, 500, [[end]])),
         'tempo_zero': (0, midi(0, 500, [[(0, [0xFF, 0x51, 3, 0, 0, 0]), end]])),
         'truncated': (0, midi(0, 500, [[(0, [0x90, 69, 1]), (100, [0x80, 69, 0]), end]])[:-4]),
+        'struck_again': (0, midi(0, 480, [[(0, [0x90, 67, 90]), (480, [0x90, 67, 90]), (0, [0x80, 67, 0]),
+                                           (480, [0x80, 67, 0]), (0, [0x90, 69, 90]), (100, [0x90, 69, 90]),
+                                           (0, [0x80, 69, 0]), (0, [0x80, 69, 0]), end]])),
+        'bends': (0, midi(0, 500, [[(0, [0xB0, 101, 0]), (0, [0xB0, 100, 0]), (0, [0xB0, 6, 12]),
+                                    (0, [0x90, 69, 90]), (0, [0xE0, 0, 0x50])] +
+                                   [(3, [0xE0, 0, 0x40 + n]) for n in range(20)] +
+                                   [(50, [0xB0, 6, 2]), (0, [0xB0, 121, 0]), (10, [0xB0, 123, 0]), end]])),
+        'running_past_meta': (0, midi(0, 500, [[(0, [0x90, 60, 90]), (0, [0xFF, 1, 2, 0x41, 0x42]),
+                                                (100, [60, 0]), (0, [0xF0, 2, 0x7E, 0xF7]), (0, [62, 90]),
+                                                (100, [62, 0]), end]])),
+        'patterns': (0, midi(2, 96, [[tempo, (0, [0x90, 72, 80]), (96, [0x80, 72, 0]), end],
+                                     [(0, [0x91, 76, 80]), (48, [0x81, 76, 0]), end]])),
+        'drums_only': (0, midi(0, 500, [[(0, [0x99, 38, 100]), (100, [0x89, 38, 0]), end]])),
+        'options': (0b00110111 & 0xFF, midi(1, 500, [[(7000, [0x90, 69, 90]), (0, [0x92, 76, 90]),
+                                                     (500, [0x82, 76, 0]), (500, [0x80, 69, 0]), end]] * 3)),
+        'long_time': (0, b'MThd' + struct.pack('>IHHH', 6, 0, 1, 500) + b'MTrk' + struct.pack('>I', 9) +
+                      bytes([0x81, 0x81, 0x81, 0x81, 0x81, 0, 0x90, 69, 90])),
     }
     for name, (track, data) in seeds.items():
         write('midi_read', name, bytes([track]) + data)
@@ -156,6 +174,9 @@ def main():
         ' spaced : D = 8 , O = 4 , B = 200 :\r\n 4C , 4p ,\n 2g# \n',
         'Bad:d=3,q=1:c,,h',
         'long:b=999:' + ','.join('32c%d' % (n % 10) for n in range(50)),
+        'one:d=4,o=5,b=120:c,d\r\n\r\ntwo:d=8:e,f,\n g\nthree:d=4:x',
+        'high:d=4,o=9:b,a,c0,p,p',
+        'r:d=4:c,\x1b]0;t\x07\x1b[2J,d',
     ]):
         write('ringtone_read', 'text%d' % i, text.encode('utf-8'))
 

@@ -8,10 +8,10 @@
 #include "melody/melody_file.h"
 #include "melody/note_list.h"
 #include "platform/backends/browser/browser_page.h"
-#include "platform/cp437.h"
-#include "platform/raster.h"
-#include "platform/sample_rate.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
+#include "platform/raster/raster.h"
+#include "platform/sound/sample_rate.h"
+#include "platform/text/cp437.h"
 
 namespace {
 
@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
       {"PRINTOUT", literal(kt::Settings{}.printerPath), "the file the printer writes to"},
       {"WAKE_KEY", std::to_string(kt::page::kWakeOnKey), "what ends a program's sleep early"},
       {"WAKE_FRAME", std::to_string(kt::page::kWakeOnFrame), nullptr},
+      {"STOPPED", std::to_string(static_cast<int>(kt::page::kStopped)), "a sleep's answer that ends the program"},
       {"SCREEN_PNG", literal(kt::page::kScreenPngPath), "where the program writes the screen as a PNG"},
       {"CP437_HIGH", literal(cp437), "the characters of the code page 437 bytes 128..255"},
   };

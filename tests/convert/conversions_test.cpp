@@ -11,13 +11,9 @@
 #include "melody/note_list.h"
 #include "melody/ringtone.h"
 #include "midi_bytes.h"
+#include "sound_print.h"
 #include "support/note_records.h"
 #include "support/run_program.h"
-
-namespace melody {
-bool operator==(const Sound& a, const Sound& b) { return a.hz == b.hz && a.ms == b.ms; }
-std::ostream& operator<<(std::ostream& os, const Sound& s) { return os << "{" << s.hz << " Hz, " << s.ms << " ms}"; }
-}  // namespace melody
 
 namespace {
 
@@ -109,9 +105,13 @@ TEST(NoteListRules, AMelodyFileSoundsAsThePlayerPlaysIt) {
 // --- MIDI written and read back --------------------------------------------------
 
 TEST(MidiRoundTrip, EveryToneFrequencyComesBackToTheHertz) {
-  NoteList sounds;
-  for (int hz = melody::kLowestToneHz; hz <= melody::kHighestHz; ++hz) sounds.push_back({hz, 1});
-  EXPECT_EQ(soundsOf(melody::writeMidi(sounds, "all")), sounds);
+  // In files of 600 tones, what a melody holds and so what an import keeps.
+  for (int from = melody::kLowestToneHz; from <= melody::kHighestHz; from += melody::kNoteSlots) {
+    NoteList sounds;
+    for (int hz = from; hz <= std::min(from + melody::kNoteSlots - 1, melody::kHighestHz); ++hz)
+      sounds.push_back({hz, 1});
+    ASSERT_EQ(soundsOf(melody::writeMidi(sounds, "all")), sounds) << "from " << from << " Hz";
+  }
 }
 
 TEST(MidiRoundTrip, TheDemoComesBackByteForByte) {
@@ -249,11 +249,11 @@ TEST(MidiReader, WhatIsRefusedAndWhy) {
       {std::vector<uint8_t>(good.begin(), good.begin() + 10), 0, "truncated"},
       {std::vector<uint8_t>(good.begin(), good.end() - 3), 0, "truncated"},
       {std::vector<uint8_t>(good.begin(), good.begin() + 14), 0, "truncated"},
-      {midibytes::file(2, 500, {Track().end(0)}), 0, "format 2"},
+      {midibytes::file(2, 500, {Track().end(0)}), 0, "no notes to keep: the file has no notes"},
       {midibytes::file(0, 500, {Track().tempo(0, 0).end(0)}), 0, "a tempo of 0"},
       {midibytes::file(0, 0, {Track().end(0)}), 0, "0 ticks a quarter note"},
       {noStatus, 0, "data with no status"},
-      {longTime, 0, "damaged"},
+      {longTime, 0, "a time written in more than 4 bytes"},
       {midibytes::file(0, 500, {Track().at(0, {0xFF, 0x01, 40, 'x'})}), 0, "damaged"},
       {good, 2, "no track 2"},
   };
@@ -276,10 +276,8 @@ TEST(Ringtone, NoteListsOfTexts) {
       {"tune:d=4,o=5,b=63:8c6,8p,4e6", {{1047, 476}, {0, 476}, {1319, 953}}},
       {"x::a,a#,b", {{1760, 952}, {1865, 953}, {1976, 952}}},  // defaults 4, 6, 63
       {"x:b=120,o=4,d=8:a,4a,a.,a5,a.5,a5.", {{440, 250}, {440, 500}, {440, 375}, {880, 250}, {880, 375}, {880, 375}}},
-      {"x:d=1,o=4,b=120:c,16p,32P,64D#7", {{262, 2000}, {0, 125}, {0, 63}, {2489, 31}}},
+      {"x:d=1,o=4,b=120:c,16p,32P,64D#7", {{262, 2000}, {0, 188}, {2489, 31}}},  // pauses that meet are one rest
       {" spaced : d = 4 , b = 120 :\r\n 4C , 4p ,\n 2g# \n", {{1047, 500}, {0, 500}, {1661, 1000}}},
-      {"empty:d=4:", {}},
-      {"fastest:d=64,b=99999:c,d,e", {}},  // 0.04 ms a note: none lasts a whole ms
   };
   for (const Case& c : cases) {
     const melody::Ringtone r = melody::readRingtone(c.text);
@@ -308,6 +306,9 @@ TEST(Ringtone, SyntaxErrorsSayWhere) {
       {"x:d=4:p#", "a pause can't be sharp"},
       {"x:d=4:c#5x", "\"x\" after the note"},
       {"x:d=4:c..", "\".\" after the note"},
+      {"empty:d=4:", "no notes to keep: the ringtone has no notes"},
+      {"rests:d=4:p,8p", "no notes to keep: the ringtone has only pauses"},
+      {"fastest:d=64,b=99999:c,d,e", "no notes to keep: none lasts a whole millisecond"},  // 0.04 ms a note
   };
   for (const Case& c : cases) {
     const melody::Ringtone r = melody::readRingtone(c.text);

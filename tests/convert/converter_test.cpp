@@ -8,41 +8,11 @@
 #include <map>
 #include <random>
 
-#include "midi_bytes.h"
-#include "support/run_program.h"
+#include "converter_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using midibytes::Track;
-
-std::string demo() { return kttest::readFile(fs::path(KT_SOURCE_DIR) / "examples" / "KTDEMO.SND"); }
-
-std::string text(const midibytes::Bytes& b) { return std::string(b.begin(), b.end()); }
-
-std::string record(int hz, int ms, int fRow = 0, int dRow = 0) {
-  std::string r;
-  for (const int v : {hz, ms, fRow, dRow}) {
-    r += static_cast<char>(v & 0xFF);
-    r += static_cast<char>((v >> 8) & 0xFF);
-  }
-  return r;
-}
-
-kttest::RunResult convert(const fs::path& dir, std::vector<std::string> args,
-                          std::map<std::string, std::string> env = {}) {
-  kttest::RunOptions o;
-  o.args = std::move(args);
-  o.cwd = dir;
-  o.env = std::move(env);
-  return kttest::run("ktsuite-convert", o);
-}
-
-std::map<std::string, std::string> filesIn(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = kttest::readFile(e.path());
-  return files;
-}
+using namespace convertrun;
 
 // The converter's WAV is the player's KT_SOUND_WAV recording, byte for byte.
 TEST(Converter, WavIsWhatThePlayerRecords) {
@@ -143,10 +113,18 @@ std::vector<Bad> badInputs() {
        {"song.mid", "KTOUT.SND"},
        {{"song.mid", ok.substr(0, ok.size() - 5)}},
        "song.mid: a truncated MIDI file"},
-      {"a format-2 file",
+      {"a file with no notes",
        {"song.mid", "KTOUT.SND"},
        {{"song.mid", text(midibytes::file(2, 500, {Track().end(0)}))}},
-       "song.mid: a MIDI file of format 2"},
+       "song.mid: no notes to keep: the file has no notes"},
+      {"a file with drums only",
+       {"song.mid", "KTOUT.SND"},
+       {{"song.mid", text(midibytes::file(0, 500, {Track().on(0, 38, 9).off(100, 38, 9).end(0)}))}},
+       "song.mid: no notes to keep: the file has only percussion"},
+      {"ringtone text with pauses only",
+       {"ring.txt", "KTOUT.SND"},
+       {{"ring.txt", "ring:d=4:p,p"}},
+       "ring.txt: no notes to keep: the ringtone has only pauses"},
       {"a file of 50 MB", {"big.mid", "KTOUT.SND"}, {}, "big.mid: larger than 16777216 bytes", 50u << 20},
       {"a tempo of 0",
        {"song.mid", "KTOUT.SND"},
@@ -163,16 +141,17 @@ std::vector<Bad> badInputs() {
        {"KTA.SND", "KTOUT.SND"},
        {{"KTA.SND", record(440, 10)}},
        "KTOUT.SND: a melody converts"},
-      {"a MIDI file to WAV", {"song.mid", "out.wav"}, {{"song.mid", ok}}, "out.wav: a MIDI file converts to a melody"},
+      {"a WAV file as the input", {"song.wav", "KTOUT.SND"}, {{"song.wav", ok}}, "song.wav: a WAV file"},
+      {"a melody without -t", {"KTA.SND"}, {{"KTA.SND", record(440, 10)}}, "KTA.SND: a melody converts to"},
       {"an unknown kind", {"song.ogg", "KTOUT.SND"}, {{"song.ogg", ok}}, "song.ogg: not a melody"},
       {"--track on ringtone text",
        {"--track", "1", "ring.txt", "KTOUT.SND"},
        {{"ring.txt", "r:d=4:c"}},
        "--track is for"},
       {"--track 0", {"--track", "0", "song.mid", "KTOUT.SND"}, {{"song.mid", ok}}, "--track takes a track number"},
-      {"--track without its number", {"song.mid", "--track"}, {{"song.mid", ok}}, "--track needs a track number"},
-      {"one name only", {"song.mid"}, {{"song.mid", ok}}, "usage: ktsuite-convert"},
-      {"an unknown option", {"--fast", "song.mid", "KTOUT.SND"}, {{"song.mid", ok}}, "unknown option --fast"},
+      {"--track without its number", {"song.mid", "--track"}, {{"song.mid", ok}}, "--track needs a value"},
+      {"no name at all", {"--trim"}, {}, "usage: ktsuite-convert"},
+      {"an unknown option", {"--fast", "song.mid", "KTOUT.SND"}, {{"song.mid", ok}}, "unknown option \"--fast\""},
   };
 }
 

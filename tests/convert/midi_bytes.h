@@ -37,6 +37,18 @@ struct Track {
   Track& off(uint32_t delta, int key, int channel = 0) {
     return at(delta, {static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(key), 64});
   }
+  // A 14-bit bend, 8192 none.
+  Track& bend(uint32_t delta, int value, int channel = 0) {
+    return at(delta, {static_cast<uint8_t>(0xE0 | channel), static_cast<uint8_t>(value & 0x7F),
+                      static_cast<uint8_t>(value >> 7)});
+  }
+  Track& control(uint32_t delta, int number, int value, int channel = 0) {
+    return at(delta, {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(number), static_cast<uint8_t>(value)});
+  }
+  // The bend range in semitones, by RPN 0.
+  Track& bendRange(uint32_t delta, int semitones, int channel = 0) {
+    return control(delta, 101, 0, channel).control(0, 100, 0, channel).control(0, 6, semitones, channel);
+  }
   Track& tempo(uint32_t delta, uint32_t us) {
     return at(delta,
               {0xFF, 0x51, 3, static_cast<uint8_t>(us >> 16), static_cast<uint8_t>(us >> 8), static_cast<uint8_t>(us)});

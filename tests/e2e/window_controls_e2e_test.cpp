@@ -108,9 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 // clang-format on
 
-// Unsaved edits when the window's editor ends, by its close button or with
-// its display: the melody as it stands goes to the user's state folder, as a
-// save would write it, and the melody file stays as it was.
+// Unsaved edits when the window's editor ends, by its close button, with its
+// display or with its window destroyed: the melody as it stands goes to the
+// user's state folder, as a save would write it, and the melody file stays
+// as it was.
 struct EndWithEdits {
   const char* name;
   int status;
@@ -138,6 +139,9 @@ TEST_P(UnsavedEdits, AreKeptInTheStateFolder) {
   ASSERT_NO_FATAL_FAILURE(expectPicture(readSnap(snap), kEdits));
   if (how == "CloseButton") x_.requestClose(window_);
   if (how == "LostDisplay") x_.stopServer();
+  if (how == "WindowDestroyed") {
+    ASSERT_TRUE(runXdotool(x_, {"windowclose", std::to_string(window_)}));
+  }
   EXPECT_EQ(exitStatus(program, 5s), GetParam().status) << errors("tunedit");
 
   const fs::path folder = dir_ / "state" / "ktsuite" / "recovered";
@@ -152,7 +156,8 @@ TEST_P(UnsavedEdits, AreKeptInTheStateFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, UnsavedEdits,
-                         testing::Values(EndWithEdits{"CloseButton", 0}, EndWithEdits{"LostDisplay", 1}),
+                         testing::Values(EndWithEdits{"CloseButton", 0}, EndWithEdits{"LostDisplay", 1},
+                                         EndWithEdits{"WindowDestroyed", 0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // When the X server goes away (the session ends), the editors end at once
@@ -171,6 +176,28 @@ TEST_P(LostDisplay, EndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, LostDisplay, testing::Values("paint", "tunedit"));
+
+// A window destroyed under the program (a window manager that kills it,
+// `xdotool windowclose`) ends it as its close button does, with status 0 and
+// one line that says what happened, and no dump of Xlib's.
+class DestroyedWindow : public WindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DestroyedWindow, EndsTheProgramAsItsCloseButtonDoes) {
+  const std::string program = GetParam();
+  copyExamples(dir_.path());
+  Child child;
+  ASSERT_NO_FATAL_FAILURE(
+      launch(child, program, program == "tunedit" ? std::vector<std::string>{"DEMO"} : std::vector<std::string>{}));
+  std::string error;
+  ASSERT_TRUE(runXdotool(x_, {"windowclose", std::to_string(window_)}, &error)) << error;
+  EXPECT_EQ(exitStatus(child, 5s), 0) << errors(program);
+  // The program's own lines (LeakSanitizer's list of its suppressions may follow them).
+  const std::string said = errors(program);
+  EXPECT_EQ(said.substr(0, said.find("---")), program + ": the window was destroyed from outside the program\n")
+      << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, DestroyedWindow, testing::Values("paint", "tunedit"));
 
 // The window's keys, in the freehand pen with thick lines: a key that
 // reached the pen would draw a thick dot at the cursor.

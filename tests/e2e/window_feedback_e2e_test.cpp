@@ -191,6 +191,58 @@ TEST_F(DocumentTitle, NamesAnImportedPictureAndFollowsF7AndF8) {
   EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
 }
 
+// The title as X clients read it: WM_NAME of a type they know, holding the
+// title (xprop prints it), and xdotool finds the window by it, as the
+// desktops do by _NET_WM_NAME.
+struct NameCase {
+  const char* name;
+  const char* program;
+  const char* argument;
+  const char* title;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowName : public WindowTest, public testing::WithParamInterface<NameCase> {
+ protected:
+  kttest::RunResult client(const std::string& tool, const std::vector<std::string>& args) {
+    kttest::RunOptions o;
+    o.args = args;
+    o.env = {{"DISPLAY", x_.display()}, {"LANG", "C.UTF-8"}};
+    o.headless = false;
+    o.timeoutSeconds = 20;
+    return kttest::run(findOnPath(tool), o);
+  }
+};
+
+TEST_P(WindowName, IsSetAsXClientsReadIt) {
+  const NameCase& c = GetParam();
+  if (findOnPath("xprop").empty()) GTEST_SKIP() << "xprop is not installed (Debian: x11-utils)";
+  copyExamples(dir_.path());
+  Child child;
+  ASSERT_NO_FATAL_FAILURE(launch(child, c.program, {c.argument}));
+  ASSERT_TRUE(pollUntil([&] { return x_.title(window_) == c.title; }, 10s)) << x_.title(window_);
+
+  const kttest::RunResult shown = client("xprop", {"-id", std::to_string(window_), "WM_NAME"});
+  const std::regex property("WM_NAME\\((STRING|COMPOUND_TEXT|UTF8_STRING)\\) = \"(.*)\"\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(shown.out, m, property)) << shown.out << shown.err;
+  EXPECT_EQ(m[2].str(), c.title) << "as " << m[1].str();
+
+  const std::string pattern = "^" + std::regex_replace(std::string(c.title), std::regex("[.*]"), "\\$&") + "$";
+  const kttest::RunResult found = client("xdotool", {"search", "--name", pattern});
+  EXPECT_EQ(found.out, std::to_string(window_) + "\n") << pattern << ": " << found.err;
+  x_.requestClose(window_);
+  EXPECT_EQ(exitStatus(child), 0) << errors(c.program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, WindowName,
+                         testing::Values(NameCase{"APicture", "paint", "PIC.png", "paint \u2014 PIC.png"},
+                                         NameCase{"AnAccentedPicture", "paint", "CAF\u00c9.png",
+                                                  "paint \u2014 CAF\u00c9.png"},
+                                         NameCase{"AMelody", "tunedit", "DEMO", "tunedit \u2014 KTDEMO.SND"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // F12, like Print Screen, never reaches the program: the freehand pen would
 // take it as its first key and draw a thick dot.
 TEST_F(WindowTest, F12StaysInTheWindow) {

@@ -24,7 +24,7 @@ std::vector<BadSetting> badSettings(const fs::path& dir) {
       {"HeadlessTwo", "KT_HEADLESS", "2", "KT_HEADLESS", false},
       {"HeadlessBlank", "KT_HEADLESS", " 1", "KT_HEADLESS", false},
       {"HeadlessLineEnd", "KT_HEADLESS", "1\n", "KT_HEADLESS", false},
-      {"HeadlessControlBytes", "KT_HEADLESS", "1\x01\x1f\x7f\xab", "not \"1\\x01\\x1f\\x7f\xab\"", false},
+      {"HeadlessControlBytes", "KT_HEADLESS", "1\x01\x1f\x7f\xab", "not \"1\\x01\\x1f\\x7f\\xab\"", false},
       {"KeysInWindowMode", "KT_KEYS", "Esc", "needs KT_HEADLESS=1", false},
       {"KeysUnknownName", "KT_KEYS", "Esc Bogus", "\"Bogus\""},
       {"KeysByteTooBig", "KT_KEYS", "#256", "#N needs N in 0..255"},

@@ -36,22 +36,29 @@ struct NamePart {
   std::string builtName;                 // relative to the working directory
   std::vector<std::string> directories;  // made first, relative to the working directory
   std::string lands;                     // where the file is, relative to top; "" when it can't be made
+  std::string shown = "";                // the built name as messages show it, when not as it is
 };
 
 std::vector<NamePart> nameParts() {
   const std::string huge(10000, 'a');
   return {
-      {"TenThousandCharacters", huge, "KT" + huge.substr(0, 253), {}, "work/KT" + huge.substr(0, 253)},
+      {"TenThousandCharacters",
+       huge,
+       "KT" + huge.substr(0, 253),
+       {},
+       "work/KT" + huge.substr(0, 253),
+       "KT" + std::string(22, 'a') + "\u2026" + std::string(15, 'a')},
       {"TheLongestWithExtension",
        std::string(249, 'b'),
        "KT" + std::string(249, 'b') + ".SND",
        {},
-       "work/KT" + std::string(249, 'b') + ".SND"},
+       "work/KT" + std::string(249, 'b') + ".SND",
+       "KT" + std::string(22, 'b') + "\u2026" + std::string(11, 'b') + ".SND"},
       {"Blanks", "MY  SONG ", "KTMY  SONG .SND", {}, "work/KTMY  SONG .SND"},
       {"LeadingDash", "-h", "KT-h.SND", {}, "work/KT-h.SND"},
       {"DoubleDash", "--helpful", "KT--helpful.SND", {}, "work/KT--helpful.SND"},
       {"Empty", "", "KT.SND", {}, "work/KT.SND"},
-      {"NotUtf8", "\xff\xfe\xc3(", "KT\xff\xfe\xc3(.SND", {}, "work/KT\xff\xfe\xc3(.SND"},
+      {"NotUtf8", "\xff\xfe\xc3(", "KT\xff\xfe\xc3(.SND", {}, "work/KT\xff\xfe\xc3(.SND", "KT\\xff\\xfe\\xc3(.SND"},
       {"IntoADirectory", "sub/SONG", "KTsub/SONG.SND", {"KTsub"}, "work/KTsub/SONG.SND"},
       {"IntoAMissingDirectory", "sub/SONG", "KTsub/SONG.SND", {}, ""},
       {"DotDotWithoutTheDirectory", "../UP", "KT../UP.SND", {}, ""},
@@ -81,7 +88,8 @@ TEST_P(BadNamePart, TuneplayPlaysOrReportsTheBuiltName) {
   o.env["KT_SOUND_LOG"] = (l.top / "sound.log").string();
   auto r = kttest::run("tuneplay", o);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "El fichero " + c.builtName + " no existe.");
+  // The name as typed, but never more than 40 characters, and no byte a terminal would obey.
+  EXPECT_EQ(r.out, "El fichero " + (c.shown.empty() ? c.builtName : c.shown) + " no existe.");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(kttest::readFile(l.top / "sound.log"), "");
   if (c.lands.empty()) return;
@@ -149,7 +157,7 @@ TEST_P(BadNamePart, PaintTakesItAsAPictureName) {
   const std::string folder = slash == 0 ? "/" : c.argument.substr(0, slash);
   if (c.argument.size() > 255) {
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "paint: " + c.argument + ": File name too long\n");
+    EXPECT_EQ(r.err, "paint: " + std::string(24, 'a') + "\u2026" + std::string(15, 'a') + ": File name too long\n");
   } else if (slash != std::string::npos && !fs::is_directory(l.work / folder)) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "paint: " + c.argument + ": the folder " + folder + " does not exist\n");

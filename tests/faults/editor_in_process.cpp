@@ -8,8 +8,8 @@
 #include <map>
 
 #include "platform/platform.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
+#include "platform/process/lifetime.h"
+#include "platform/process/settings.h"
 #include "support/run_program.h"
 #include "tunedit/commands.h"
 

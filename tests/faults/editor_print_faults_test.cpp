@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "editor_in_process.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 #include "scratch_fs.h"
 #include "support/run_program.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "editor_in_process.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 #include "scratch_fs.h"
 #include "support/run_program.h"
 

@@ -8,7 +8,7 @@
 #include "editor_in_process.h"
 #include "melody/melody_file.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 #include "scratch_fs.h"
 #include "support/run_program.h"
 

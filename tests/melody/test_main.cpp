@@ -7,7 +7,7 @@
 
 #include "melody_test_env.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

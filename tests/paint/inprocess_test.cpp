@@ -7,10 +7,10 @@
 #include "layout.h"
 #include "paint/panels.h"
 #include "paint/program.h"
-#include "platform/backend.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
+#include "platform/seam/backend.h"
 
 namespace painttest {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "layout.h"
 #include "paint_harness.h"
-#include "platform/ega_palette.h"
+#include "platform/raster/ega_palette.h"
 #include "support/png_writer.h"
 
 namespace painttest {

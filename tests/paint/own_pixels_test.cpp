@@ -11,8 +11,8 @@
 
 #include "layout.h"
 #include "paint_harness.h"
-#include "platform/ega_palette.h"
-#include "platform/raster.h"
+#include "platform/raster/ega_palette.h"
+#include "platform/raster/raster.h"
 #include "support/png_writer.h"
 
 namespace painttest {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "layout.h"
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 namespace painttest {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/browser/png_stb.h"
-#include "platform/ega_palette.h"
-#include "platform/png_check.h"
-#include "platform/png_codec.h"
+#include "platform/pictures/browser/png_stb.h"
+#include "platform/pictures/png_check.h"
+#include "platform/pictures/png_codec.h"
+#include "platform/raster/ega_palette.h"
 #include "support/png_writer.h"
 
 namespace {

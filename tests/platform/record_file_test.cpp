@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 #include "support/processes.h"
 #include "support/run_program.h"
 

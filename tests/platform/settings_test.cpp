@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 
 namespace {
 

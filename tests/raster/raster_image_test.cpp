@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/bgi.h"
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 namespace {
 

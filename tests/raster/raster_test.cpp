@@ -1,5 +1,5 @@
 // Pixel facts of the rasteriser, checked on a bare framebuffer record.
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 #include <gtest/gtest.h>
 

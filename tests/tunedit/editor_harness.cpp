@@ -5,7 +5,7 @@
 #include <cctype>
 #include <memory>
 
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 namespace tunedittest {
 

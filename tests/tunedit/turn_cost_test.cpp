@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/raster.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
+#include "platform/raster/raster.h"
+#include "platform/seam/backend.h"
 #include "tunedit/commands.h"
 #include "tunedit/editor_state.h"
 

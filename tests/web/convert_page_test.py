@@ -1,5 +1,5 @@
 """The page's conversions are the converter's: ktsuite.convert and the files
-panel's WAV and MIDI downloads give the native ktsuite-convert's bytes; a
+panel's WAV, MIDI and ringtone text downloads give the native ktsuite-convert's bytes; a
 .mid or ringtone .txt brought in by upload or drag and drop becomes the
 melody the native converter makes, under KTNAME.SND or the next free
 KTNAME1.SND, with the converter's own words in the panel. And the printout
@@ -64,6 +64,8 @@ def midi(*tracks, fmt=0):
 SONG = midi([(0, [0x90, 69, 100]), (250, [0x90, 76, 100]), (100, [0x80, 76, 0]), (150, [0x80, 69, 0]),
              (30, [0x90, 60, 90]), (400, [0x80, 60, 0])])
 RING = b"tune:d=8,o=5,b=140:c6,p,4e6.,g#"
+RINGS = b"first:d=8,o=5,b=140:c6,p,4e6\nsecond:d=4,o=5,b=100:g,a\n"  # a collection: the first is taken
+DRUMS = midi([(0, [0x99, 38, 100]), (100, [0x89, 38, 0])])
 LONG = midi([e for i in range(650) for e in ((0, [0x90, 60 + i % 24, 100]), (10, [0x80, 60 + i % 24, 0]))])
 
 
@@ -83,7 +85,7 @@ class ConvertPage(unittest.TestCase):
     def test_exports_are_the_converters_byte_for_byte(self):
         self.web.write_file("KTEDGES.SND", EDGES)
         for name, data in ((DEMO, web_case.demo_bytes()), ("KTEDGES.SND", EDGES)):
-            for fmt, ending in (("wav", ".wav"), ("midi", ".mid")):
+            for fmt, ending in (("wav", ".wav"), ("midi", ".mid"), ("txt", ".txt")):
                 with self.subTest(name=name, format=fmt):
                     status, want, err = native_convert(name, data, name[2:-4] + ending)
                     self.assertEqual(status, 0, err)
@@ -103,7 +105,8 @@ class ConvertPage(unittest.TestCase):
 
     def test_the_panels_buttons_download_them(self):
         demo = web_case.demo_bytes()
-        for text, fmt, ending, kind in (("WAV", "wav", ".wav", "audio/wav"), ("MIDI", "midi", ".mid", "audio/midi")):
+        for text, fmt, ending, kind in (("WAV", "wav", ".wav", "audio/wav"), ("MIDI", "midi", ".mid", "audio/midi"),
+                                        ("Tono", "txt", ".txt", "text/plain")):
             with self.subTest(button=text):
                 self.web.page.evaluate("""(() => { window.__downloads = [];
                     const li = [...document.querySelectorAll('#files li')]
@@ -151,15 +154,19 @@ class ConvertPage(unittest.TestCase):
                                what="the notice of the drop")
 
     def test_the_converters_words_are_shown(self):
-        status, want, said = native_convert("long.mid", LONG, "KTlong.SND")
-        self.assertEqual(status, 0)
-        self.assertIn("600 notes kept, 50 dropped", said)
-        self.drop("long.mid", LONG)
-        self.assertEqual(self.wait_file("KTlong.SND"), want)
-        self.web.page.wait_for("document.getElementById('converter-messages').textContent", what="the message")
-        self.assertEqual(self.messages(), said.rstrip("\n"))
+        for name, data, stored, says in (("long.mid", LONG, "KTlong.SND", "600 notes kept, 50 dropped"),
+                                         ("rings.txt", RINGS, "KTrings.SND", "2 ringtones, one a line: the first")):
+            with self.subTest(name=name):
+                status, want, said = native_convert(name, data, stored)
+                self.assertEqual(status, 0)
+                self.assertIn(says, said)
+                self.drop(name, data)
+                self.assertEqual(self.wait_file(stored), want)
+                self.web.page.wait_for("document.getElementById('converter-messages').textContent.includes(%s)"
+                                       % json.dumps(says), what="the message")
+                self.assertEqual(self.messages(), said.rstrip("\n"))
         for name, data in (("bad.mid", b"MThd\x00\x00\x00\x06\x00\x02\x00\x01\x01\xf4"),
-                           ("bad.txt", b"x:d=4:c,,d")):
+                           ("bad.txt", b"x:d=4:c,,d"), ("drums.mid", DRUMS), ("pauses.txt", b"p:d=4:p,8p")):
             with self.subTest(name=name):
                 files = self.web.files()
                 status, out, said = native_convert(name, data, "KTbad.SND")

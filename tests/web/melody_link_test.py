@@ -34,17 +34,12 @@ class MelodyLink(unittest.TestCase):
     def tearDown(self):
         self.web.close()
 
-    def put_files(self, files):
-        self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
-        for name, data in files.items():
-            self.web.write_file(name, data)
-
     def test_the_link_opens_its_melody_and_keeps_the_users_file(self):
         for before, opened in CASES:
             with self.subTest(before=sorted(before), opened=opened):
                 self.web.close()
                 self.web = web_case.WebPage()
-                self.put_files(before)
+                self.web.store(before)
                 state = self.web.open(web_case.query("tunedit", args=NAME, fragment=link_data(SHARED)))
                 self.assertEqual(state, "running")
                 self.assertEqual(self.web.read_file(opened), SHARED)
@@ -63,7 +58,7 @@ class MelodyLink(unittest.TestCase):
                                 % (opened, web_case.describe_screen_difference(got, want_px)))
 
     def test_bad_data_stores_nothing(self):
-        self.put_files({})
+        self.web.store({})
         files = self.web.files()
         for fragment in BAD:
             with self.subTest(fragment=fragment):

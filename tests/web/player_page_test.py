@@ -80,7 +80,9 @@ class PlayerPage(unittest.TestCase):
         self.assertEqual(self.web.state(), "loading", "the player started before the tap")
         self.assertEqual(self.web.page.evaluate("ktsuite.audio"), "suspended")
         self.assertEqual(len(self.web.page.evaluate_bytes("ktsuite.sound()")), 0, "sound before the tap")
-        self.assertEqual(self.web.page.evaluate("document.getElementById('cover').textContent"), "Toca para oír")
+        # The cover names what it will play.
+        self.assertEqual(self.web.page.evaluate("document.getElementById('cover').innerText").split("\n"),
+                         ["Toca para oír", "KTONE.SND, KTTWO.SND"])
 
         self.web.touch("#cover")
         self.assertEqual(self.web.wait_state(["ended"]), "ended")

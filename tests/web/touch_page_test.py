@@ -64,14 +64,14 @@ class TouchPage(unittest.TestCase):
     def test_a_held_arrow_repeats_and_a_tap_does_not(self):
         self.web.emulate("portrait")
         self.assertEqual(self.web.open(web_case.query("keyprobe")), "running")
-        for token, hold, fewest, most in (("Right", 0, 1, 1), ("Right", 1.0, 3, 13), ("F1", 1.0, 1, 1)):
+        # 400 ms, then 20 a second until the repeat speeds up at 500 ms.
+        for token, hold, fewest, most in (("Right", 0, 1, 1), ("Right", 0.43, 2, 3), ("F1", 1.0, 1, 1)):
             with self.subTest(key=token, hold=hold):
                 before = len(self.web.printed())
                 self.web.touch("[data-key=%s]" % json.dumps(token), hold=hold)
                 self.web.page.pump(0.2)
                 self.web.settle()
                 presses = self.web.printed()[before:].split(b"\n").count(b"0")  # each press begins with a 0
-                # 400 ms, then 20 a second: 13 at most in a second held.
                 self.assertGreaterEqual(presses, fewest)
                 self.assertLessEqual(presses, most)
 

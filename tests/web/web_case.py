@@ -74,12 +74,15 @@ def query(app=None, args=None, seed=None, soundlog=False, fragment=None):
     return q + ("#" + fragment if fragment else "")
 
 
-# Screens to look at the page on: (width, height, a phone's touch screen).
+# Screens to look at the page on: (width, height, a touch screen).
 PROFILES = {
     "portrait": (390, 844, True),
     "landscape": (844, 390, True),
+    "small": (360, 640, True),
+    "tablet": (820, 1180, True),
     "desktop": (1280, 800, False),
 }
+TOUCH_PROFILES = tuple(p for p, (_, _, touch) in PROFILES.items() if touch)
 
 
 class WebPage:
@@ -156,18 +159,19 @@ class WebPage:
     def screen(self):
         return self.page.evaluate_bytes("ktsuite.screen()")
 
-    def emulate(self, profile):
-        """Looks at the next pages as on one of PROFILES: a phone is a mobile
-        viewport with a touch screen, the desktop has neither."""
+    def emulate(self, profile, pixel_ratio=1):
+        """Looks at the next pages as on one of PROFILES: a phone or a tablet
+        is a mobile viewport with a touch screen, the desktop has neither."""
         width, height, phone = PROFILES[profile]
         self.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                       deviceScaleFactor=1, mobile=phone)
+                       deviceScaleFactor=pixel_ratio, mobile=phone)
         self.page.call("Emulation.setTouchEmulationEnabled", enabled=phone, maxTouchPoints=5 if phone else 1)
 
     def centre(self, selector):
-        """The middle of the element, in CSS pixels; fails when it has no box."""
+        """The middle of the element, scrolled into view, in CSS pixels; fails
+        when it has no box."""
         box = self.page.evaluate("(() => { const e = document.querySelector(%s); if (!e) return null;"
-                                 " const r = e.getBoundingClientRect();"
+                                 " e.scrollIntoView({block: 'nearest'}); const r = e.getBoundingClientRect();"
                                  " return r.width && r.height ? [r.x + r.width / 2, r.y + r.height / 2] : null; })()"
                                  % json.dumps(selector))
         if box is None:
@@ -199,6 +203,32 @@ class WebPage:
         data = self.page.evaluate_bytes(
             "document.querySelector('canvas').getContext('2d').getImageData(0, 0, 640, 480).data")
         return size, data
+
+    def store(self, files):
+        """Opens tunedit on the demo melody, which makes the page's files
+        ready, and stores the files ({name: bytes}) among them."""
+        if self.open(query("tunedit", args="DEMO")) != "running":
+            raise AssertionError("tunedit did not start")
+        for name, data in files.items():
+            self.write_file(name, data)
+
+    def mouse_click(self, selector):
+        """The mouse's left button pressed and let go on the element."""
+        x, y = self.centre(selector)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def click(self, selector):
+        """A click with no pointer before it, as switch access and other
+        assistive technology give (the element's default action)."""
+        self.page.evaluate("document.querySelector(%s).click()" % json.dumps(selector))
+
+    def boxes(self, selector):
+        """[selector's match, [left, top, right, bottom]] for each match that shows."""
+        return self.page.evaluate("""Array.from(document.querySelectorAll(%s)).filter(e => e.getClientRects().length)
+            .map(e => { const r = e.getBoundingClientRect();
+                        return [e.id || e.dataset.key || e.dataset.page || e.textContent.trim(),
+                                [r.left, r.top, r.right, r.bottom]]; })""" % json.dumps(selector))
 
     def files(self):
         return sorted(self.page.evaluate("Array.from(ktsuite.files())"))

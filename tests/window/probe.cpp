@@ -14,10 +14,10 @@
 #include <ctime>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/bgi.h"
+#include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
+#include "platform/seam/backend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/backends/browser/browser_audio.h"
 
 #include "platform/backends/browser/browser_page.h"
-#include "platform/sample_rate.h"
+#include "platform/sound/sample_rate.h"
 
 namespace kt {
 

@@ -23,10 +23,10 @@
 #include "platform/backends/shared/dirty_band.h"
 #include "platform/backends/shared/key_ring.h"
 #include "platform/backends/shared/program_clock.h"
-#include "platform/ega_palette.h"
+#include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
-#include "platform/runtime.h"
+#include "platform/process/lifetime.h"
+#include "platform/raster/ega_palette.h"
 
 namespace kt {
 
@@ -53,13 +53,17 @@ class BrowserBackend final : public Backend {
   void documentChanged(const std::string& name, bool unsaved) override {
     kt_page_document(name.c_str(), unsaved ? 1 : 0);
   }
+  void screenWords(const std::string& part, const std::string& words) override {
+    kt_page_screen_words(part.c_str(), words.data(), static_cast<int>(words.size()));
+  }
+  void cursorAt(int x, int y) override { kt_page_cursor(x, y); }
 
   int keysWaiting() const { return keys_.size(); }
 
  private:
   static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
   void showDrawing();
-  void sleep(double untilMs, int flags);
+  double sleep(double untilMs, int flags);
   double feedDeadline(double untilMs);
 
   ProgramClock<double, 1> clock_;  // in page time, ms
@@ -135,10 +139,14 @@ void BrowserBackend::showDrawing() {
   kt_page_present(reinterpret_cast<const int32_t*>(region_.data()), static_cast<int>(region_.size()));
 }
 
-void BrowserBackend::sleep(double untilMs, int flags) {
-  kt_page_sleep(untilMs, flags);
+// Gives the ms the page held the program still in its pause. The page's
+// Stop ends the program, as closing the window does.
+double BrowserBackend::sleep(double untilMs, int flags) {
+  const double held = kt_page_sleep(untilMs, flags);
+  if (held == page::kStopped && !shutDown_) kt::terminate(0);
   lastYield_ = emscripten_get_now();
   audio_.feed();
+  return held > 0 ? held : 0;
 }
 
 // While sound waits to be handed over, no sleep is longer than a feed.
@@ -192,8 +200,9 @@ void BrowserBackend::wait(uint16_t ms, const std::vector<int16_t>& samples) {
   double now = emscripten_get_now();
   const bool restart = clock_.advance(now, ms);
   audio_.take(samples, restart);
+  // A pause holds the clock too: the note goes on where it was.
   while (now < clock_.target()) {
-    sleep(feedDeadline(clock_.target()), 0);
+    clock_.postpone(sleep(feedDeadline(clock_.target()), 0));
     now = emscripten_get_now();
   }
 }
@@ -204,7 +213,7 @@ void BrowserBackend::shutdown() {
   showDrawing();
   // The last tone plays out before the page says the program ended.
   const double left = audio_.drain();
-  if (left > 0) sleep(emscripten_get_now() + left, 0);
+  for (double until = emscripten_get_now() + left; emscripten_get_now() < until;) until += sleep(until, 0);
 }
 
 void endInPage(int status) {

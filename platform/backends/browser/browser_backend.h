@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 
 namespace kt {
 

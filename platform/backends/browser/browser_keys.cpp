@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/backends/shared/keymap.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace kt::browserkeys {
 

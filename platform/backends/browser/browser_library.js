@@ -8,7 +8,8 @@ mergeInto(LibraryManager.library, {
     Module.ktPage.present(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
   },
   // Sleeps until performance.now() reaches untilMs, or a key or the next
-  // animation frame as the flags say (kWakeOnKey, kWakeOnFrame).
+  // animation frame as the flags say (kWakeOnKey, kWakeOnFrame); gives the
+  // ms the page held the program still, or kStopped.
   kt_page_sleep: function(untilMs, flags) {
     return Asyncify.handleSleep(function(wakeUp) { Module.ktPage.sleep(untilMs, flags, wakeUp); });
   },
@@ -26,6 +27,10 @@ mergeInto(LibraryManager.library, {
   kt_page_ended: function(status) { Module.ktPage.ended(status); },
   kt_page_keeps_combination: function(code) { return Module.ktPage.keepsCombination(code) ? 1 : 0; },
   kt_page_document: function(name, unsaved) { Module.ktPage.documentChanged(UTF8ToString(name), unsaved !== 0); },
+  kt_page_screen_words: function(part, words, length) {
+    Module.ktPage.screenWords(UTF8ToString(part), HEAPU8.subarray(words, words + length));
+  },
+  kt_page_cursor: function(x, y) { Module.ktPage.cursorAt(x, y); },
 
   // Emscripten's own fd_sync hands a syncfs failure back as a function,
   // which reaches the program as 0: a save that never reached IndexedDB

@@ -11,7 +11,9 @@ void kt_page_open_screen(const uint8_t* pixels, const uint32_t* rgba);
 void kt_page_close_screen();
 // count rectangles of four integers each: top, bottom, left, right (inclusive).
 void kt_page_present(const int32_t* rects, int count);
-void kt_page_sleep(double untilMs, int flags);
+// Gives the ms the page held the program still during the sleep (its
+// pause), or kStopped when the page ends the program (its Stop).
+double kt_page_sleep(double untilMs, int flags);
 void kt_page_key_arrived();
 void kt_page_sound_log(const int16_t* samples, int count);
 void kt_page_sound(const int16_t* samples, int count, int restart);
@@ -25,6 +27,9 @@ void kt_page_ended(int status);
 int kt_page_keeps_combination(int code);
 // The program's document (a file name) and whether it has unsaved changes.
 void kt_page_document(const char* name, int unsaved);
+// A part of the screen in words (code page 437, length bytes), and the cursor's place.
+void kt_page_screen_words(const char* part, const char* words, int length);
+void kt_page_cursor(int x, int y);
 
 // Into the program (browser_backend.cpp).
 int kt_browser_keys_waiting();
@@ -36,6 +41,8 @@ namespace kt::page {
 // kt_page_sleep's flags: what ends a sleep before its time.
 constexpr int kWakeOnKey = 1;
 constexpr int kWakeOnFrame = 2;
+// kt_page_sleep's answer when the page stops the program.
+constexpr double kStopped = -1;
 
 // Where kt_browser_screen_png writes the screen for the page to take.
 constexpr const char* kScreenPngPath = "/tmp/screen.png";

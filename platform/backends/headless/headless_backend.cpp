@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
 
 namespace kt {
 
@@ -50,7 +50,7 @@ class HeadlessBackend final : public Backend {
       if (next_ >= script_.items.size()) {
         std::fflush(stdout);
         std::fputs("key script ended\n", stderr);
-        terminate(3);
+        endFromBackend(3);
       }
       KeyItem& item = script_.items[next_];
       switch (item.kind) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/backend.h"
 #include "platform/backends/headless/keyscript.h"
+#include "platform/seam/backend.h"
 
 namespace kt {
 

@@ -1,7 +1,7 @@
 #include "platform/backends/headless/tool_backend.h"
 
 #include "platform/platform.h"
-#include "platform/sound_recording.h"
+#include "platform/sound/sound_recording.h"
 
 namespace kt {
 
@@ -17,7 +17,7 @@ class ToolBackend final : public Backend {
   void screenChanged() override {}
   uint8_t readByte() override {
     errorLine("this program reads no keys");
-    terminate(2);
+    endFromBackend(2);
   }
   bool keyWaiting() override { return false; }
   void wait(uint16_t, const std::vector<int16_t>& samples) override { recordSamples(samples); }

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 
 namespace kt {
 

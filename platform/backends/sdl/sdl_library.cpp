@@ -1,7 +1,7 @@
 #define KT_SDL_LIBRARY_ITSELF
 #include "platform/backends/sdl/sdl_library.h"
 
-#include "platform/shared_library.h"
+#include "platform/backends/sdl/shared_library.h"
 
 namespace kt::sdl {
 

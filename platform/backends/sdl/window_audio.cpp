@@ -8,7 +8,7 @@
 
 #include "platform/backends/sdl/quiet_stderr.h"
 #include "platform/backends/shared/monotonic_clock.h"
-#include "platform/sample_rate.h"
+#include "platform/sound/sample_rate.h"
 
 namespace kt {
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/picture_file.h"
 #include "platform/backends/sdl/quiet_stderr.h"
 #include "platform/backends/sdl/window_audio.h"
 #include "platform/backends/sdl/window_keys.h"
@@ -30,8 +29,9 @@
 #include "platform/backends/shared/keymap.h"
 #include "platform/backends/shared/monotonic_clock.h"
 #include "platform/backends/shared/program_clock.h"
+#include "platform/pictures/print_screen.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 namespace kt {
 
@@ -55,6 +55,49 @@ bool driverChosenByUser(const char* driver) {
   return false;
 }
 
+// Before SDL's video starts: what it should and should not do for an editor.
+void setVideoHints() {
+  // Under Xvfb and on plain X servers the accelerated path costs ten times
+  // more per present than the window surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal still ends the program
+  // An editor waiting for a key is no game: let the desktop compose and
+  // the screen saver run.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+// Starts SDL's video; false with the reason when there is no display. An
+// invisible driver (offscreen, dummy) that SDL fell back to is no display;
+// one the user asked for is a screen that nobody sees (visible false).
+bool startVideo(bool& visible, std::string& error) {
+  // The video drivers write their own complaints (no session bus, no
+  // runtime directory) while they look for a display; the error below says
+  // what failed.
+  int videoStarted;
+  {
+    QuietStderr quiet;
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (videoStarted != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  visible = !invisible;
+  if (invisible && !driverChosenByUser(driver)) {
+    const std::string reason = SDL_GetError();
+    error = std::string("no display: SDL found none and fell back to its \"") + driver + "\" video driver";
+    const auto unset = [](const char* v) { return !std::getenv(v) || !*std::getenv(v); };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY")) error += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    else if (!reason.empty()) error += " (" + reason + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
 class WindowBackend final : public Backend {
  public:
   explicit WindowBackend(const char* programName)
@@ -76,12 +119,17 @@ class WindowBackend final : public Backend {
   int64_t frameIndex(int64_t t) const { return (t - frameOrigin_) / frameNs_; }
   int64_t nextFrameStart(int64_t t) const { return frameOrigin_ + (frameIndex(t) + 1) * frameNs_; }
 
+  bool openWindow(std::string& error);
+  int openingScale();
+  void startPresenting();
+
   void pumpEvents();
   void handleEvent(const SDL_Event& e);
   void onKeyDown(const SDL_KeyboardEvent& key);
   void onResized(int w, int h);
   void sleepUntil(int64_t deadline);
   [[noreturn]] void windowClosed();
+  void endIfWindowGone();
 
   void presentIfDue(int64_t now);
   void present();
@@ -122,50 +170,27 @@ class WindowBackend final : public Backend {
 
 bool WindowBackend::openScreen(std::string& error) {
   if (window_) return true;
-  // Under Xvfb and on plain X servers the accelerated path costs ten times
-  // more per present than the window surface.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal still ends the program
-  // An editor waiting for a key is no game: let the desktop compose and
-  // the screen saver run.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  setVideoHints();
   guardXErrors(name_.c_str());
-  // The video drivers write their own complaints (no session bus, no
-  // runtime directory) while they look for a display; the error below says
-  // what failed.
-  int videoStarted;
-  {
-    QuietStderr quiet;
-    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
-  }
-  if (videoStarted != 0) {
-    error = std::string("no display: ") + SDL_GetError();
-    return false;
-  }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  bool visible = false;
+  if (!startVideo(visible, error)) return false;
   // Nobody sees an invisible window's size: it is not the one to remember.
-  rememberable_ = !invisible;
-  if (invisible && !driverChosenByUser(driver)) {
-    const std::string reason = SDL_GetError();
-    error = std::string("no display: SDL found none and fell back to its \"") + driver + "\" video driver";
-    const auto unset = [](const char* v) { return !std::getenv(v) || !*std::getenv(v); };
-    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY")) error += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    else if (!reason.empty()) error += " (" + reason + ")";
+  rememberable_ = visible;
+  if (!openWindow(error)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  SDL_StartTextInput();
+  audio_.connect();
+  startPresenting();
+  return true;
+}
 
-  // The window opens centred on the first display, at the scale asked
-  // for, or the one remembered, or else the largest that fits.
-  int fits = 1;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) fits = largestFittingScale(usable.w, usable.h);
-  remembered_ = readWindowState(windowStatePath());
-  int scale = fits;
-  if (settings().windowScale > 0) scale = settings().windowScale;
-  else if (remembered_.scale > 0) scale = std::min(remembered_.scale, fits);
+// The window opens centred on the first display, at the scale asked for, or
+// the one remembered, or else the largest that fits; full screen if it was
+// left so. Its frames come at the display's rate.
+bool WindowBackend::openWindow(std::string& error) {
+  const int scale = openingScale();
   windowedScale_ = scale;
   {
     QuietStderr quiet;
@@ -174,9 +199,9 @@ bool WindowBackend::openScreen(std::string& error) {
   }
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  watchXWindow(window_);
   SDL_SetWindowMinimumSize(window_, raster::kWidth, raster::kHeight);
   presenter_.setSharp(settings().sharpScaling);
   pointerShown_ = true;
@@ -190,9 +215,21 @@ bool WindowBackend::openScreen(std::string& error) {
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
     frameNs_ = 1'000'000'000 / mode.refresh_rate;
-  SDL_StartTextInput();
-  audio_.connect();
+  return true;
+}
 
+int WindowBackend::openingScale() {
+  int fits = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) fits = largestFittingScale(usable.w, usable.h);
+  remembered_ = readWindowState(windowStatePath());
+  if (settings().windowScale > 0) return settings().windowScale;
+  if (remembered_.scale > 0) return std::min(remembered_.scale, fits);
+  return fits;
+}
+
+// The first frame starts now, drawn by the presenter the settings ask for.
+void WindowBackend::startPresenting() {
   frameOrigin_ = monotonicNs();
   lastPresentFrame_ = -1;
   presenter_.reset();
@@ -202,7 +239,6 @@ bool WindowBackend::openScreen(std::string& error) {
   dirty_ = true;  // the first blocking call shows the screen
   drawStart_ = -1;
   keys_.clear();
-  return true;
 }
 
 void WindowBackend::closeScreen() {
@@ -212,6 +248,7 @@ void WindowBackend::closeScreen() {
   presenter_.reset();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
+  watchXWindow(nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   dirty_ = false;
   keys_.clear();
@@ -270,7 +307,7 @@ void WindowBackend::showPointer(bool shown) {
 // Only when something changed, and never for a run whose scale was given
 // for that run alone.
 void WindowBackend::rememberWindow() {
-  if (!rememberable_ || settings().windowScale > 0 || xDisplayLost()) return;
+  if (!rememberable_ || settings().windowScale > 0 || xDisplayLost() || xWindowGone()) return;
   const WindowState now{windowedScale_, fullScreen()};
   if (now == remembered_) return;
   const std::string path = windowStatePath();
@@ -287,6 +324,7 @@ void WindowBackend::pumpEvents() {
   if (!window_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e);
+  endIfWindowGone();
 }
 
 // Sleeps until the deadline; with a window, an event ends the sleep early.
@@ -304,7 +342,15 @@ void WindowBackend::sleepUntil(int64_t deadline) {
 
 void WindowBackend::windowClosed() {
   closedByUser_ = true;
-  kt::terminate(0);
+  endFromBackend(0);
+}
+
+// A window destroyed under the program (a window manager's kill, `xdotool
+// windowclose`) ends it as a closed window does, with one line to say so.
+void WindowBackend::endIfWindowGone() {
+  if (!xWindowGone()) return;
+  std::fprintf(stderr, "%s: the window was destroyed from outside the program\n", name_.c_str());
+  windowClosed();
 }
 
 void WindowBackend::handleEvent(const SDL_Event& e) {
@@ -322,6 +368,9 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
           presenter_.invalidate();
           dirty_ = true;
           break;
+        // A destroyed window is first unmapped: whether it is still there
+        // is asked at once, or a program waiting for a key would wait on.
+        case SDL_WINDOWEVENT_HIDDEN: xWindowThere(); break;
         default: break;
       }
       break;
@@ -338,6 +387,7 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
       break;
     default: break;
   }
+  endIfWindowGone();
 }
 
 void WindowBackend::onResized(int w, int h) {
@@ -377,7 +427,7 @@ uint8_t WindowBackend::readByte() {
     if (!window_) {
       // The keyboard is the window's: waiting here would never end.
       std::fprintf(stderr, "%s: no keyboard without a window\n", name_.c_str());
-      kt::terminate(1);
+      endFromBackend(1);
     }
     int64_t deadline = INT64_MAX;
     if (dirty_) deadline = nextFrameStart(now);

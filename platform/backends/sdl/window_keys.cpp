@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/backends/shared/keymap.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace kt {
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/backends/sdl/window_scale.h"
-#include "platform/ega_palette.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
+#include "platform/raster/ega_palette.h"
 
 namespace kt {
 

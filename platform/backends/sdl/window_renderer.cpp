@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/backends/sdl/window_scale.h"
-#include "platform/ega_palette.h"
+#include "platform/raster/ega_palette.h"
 
 namespace kt {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/raster.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
+#include "platform/raster/raster.h"
 
 namespace kt {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/backends/shared/state_folder.h"
-#include "platform/settings.h"
+#include "platform/files/state_folder.h"
+#include "platform/process/settings.h"
 
 namespace kt {
 

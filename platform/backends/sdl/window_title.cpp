@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/window_title.h"
 
 #include "platform/backends/sdl/sdl_library.h"
+#include "platform/backends/sdl/x11_library.h"
 
 #include <clocale>
 
@@ -14,12 +15,16 @@ constexpr int64_t kMessageNs = 4'000'000'000;  // how long a message stays in th
 
 // Xlib converts the title for the window manager through the C library's
 // locale, and the programs run in the "C" locale, where a dash or a
-// folder's accented letter would not pass: UTF-8 for the call alone.
+// folder's accented letter would not pass: UTF-8 for the calls alone. SDL
+// then sets _NET_WM_NAME, which desktops read, and WM_NAME in the locale's
+// own encoding, which no X client knows: that one is set again as they
+// read it (xdotool, older window managers).
 void setTitle(SDL_Window* window, const std::string& title) {
   const char* current = setlocale(LC_CTYPE, nullptr);
   const std::string saved = current ? current : "C";
   const bool switched = setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
   SDL_SetWindowTitle(window, title.c_str());
+  setXWindowName(window, title);
   if (switched) setlocale(LC_CTYPE, saved.c_str());
 }
 

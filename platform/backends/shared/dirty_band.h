@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 namespace kt {
 

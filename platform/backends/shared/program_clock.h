@@ -21,6 +21,8 @@ class ProgramClock {
     target_ += static_cast<Time>(ms) * kPerMs;
     return restart;
   }
+  // The clock held still for t (the page's pause): the wait ends that much later.
+  void postpone(Time t) { target_ += t; }
   // Where the clock stands: when the current wait ends.
   Time target() const { return target_; }
 

@@ -19,7 +19,7 @@ export function publish() {
     readFile,
     writeFile: storeFile,
     printed,
-    // A melody among the files as the bytes of a WAV or MIDI file ('wav', 'midi').
+    // A melody among the files as the bytes of a WAV or MIDI file or of ringtone text ('wav', 'midi', 'txt').
     convert: (name, format) => {
       const bytes = readFile(name);
       if (!bytes) return Promise.reject(new Error('no such file: ' + name));

@@ -13,7 +13,8 @@
 //   sleep(untilMs, flags, wakeUp)   the program sleeps until performance.now()
 //                              reaches untilMs, or until a key (WAKE_KEY) or the next
 //                              animation frame (WAKE_FRAME) when the flags say so;
-//                              wakeUp() resumes it, never from inside a call into the wasm
+//                              wakeUp(held) resumes it, never from inside a call into the
+//                              wasm: held is the ms the page's pause held it, or STOPPED
 //   keyArrived()               a key went into the program's key buffer
 //   soundLog(samples)          every sample the speaker makes, as it makes them
 //   sound(samples, restart)    samples to play after the last ones, or afresh
@@ -25,12 +26,15 @@
 //   keepsCombination(code)     whether a Ctrl or Alt combination whose key code (readKey's)
 //                              is code goes to the program; the others are the browser's
 //   documentChanged(name, unsaved)   the program's document and whether it has unsaved changes
+//   screenWords(part, bytes)   what a part of the screen says (code page 437), as it changes
+//   cursorAt(x, y)             where the program's cursor is on its screen
 // Samples and rectangles come as views of the heap, good only during the call.
 //
 // The page calls the program through `program`, below: the backend's
 // exports (kt_browser_*) and emscripten's runtime (the heap, the file
 // system, the environment, and the run dependencies that hold main back).
-import {openScreen, present} from './screen.js';
+import {said} from './said.js';
+import {cursorAt, openScreen, present} from './screen.js';
 import {SCREEN_PNG} from './shared.js';
 import {keyArrived, sleep} from './sleep.js';
 import {logSamples, playSamples, playsSound, soundLeftMs, soundQueued, soundReady} from './sound.js';
@@ -57,6 +61,8 @@ export function connect(settings, ended) {
     ended,
     keepsCombination,
     documentChanged,
+    screenWords: said,
+    cursorAt,
   };
   module = Object.assign({ktPage}, settings);
   window.Module = module;  // emscripten's script finds its settings there

@@ -1,4 +1,4 @@
-// Melodies out as WAV and MIDI and in from MIDI and ringtone text: the
+// Melodies out as WAV, MIDI and ringtone text, and in from MIDI and ringtone text: the
 // converter program itself (ktsuite-convert), built to WebAssembly as a
 // module of its own, loaded the first time a conversion is asked for and
 // made afresh for each one, its files in memory and its messages kept.
@@ -8,7 +8,11 @@ import {compileFrom, instantiateWith} from './wasm.js';
 
 const CONVERTER = 'ktsuite-convert';
 export const CONVERTIBLE = /\.(mid|midi|txt|rtttl)$/i;  // what an upload takes through the converter
-const FORMATS = {wav: {ending: '.wav', type: 'audio/wav'}, midi: {ending: '.mid', type: 'audio/midi'}};
+const FORMATS = {
+  wav: {ending: '.wav', type: 'audio/wav'},
+  midi: {ending: '.mid', type: 'audio/midi'},
+  txt: {ending: '.txt', type: 'text/plain'},
+};
 
 let loaded = null;  // a promise of {factory, compiled}
 
@@ -59,16 +63,16 @@ function melodyName(fileName) {
   return name;
 }
 
-// A melody file's bytes as a WAV or MIDI file's, named after the melody;
+// A melody file's bytes as a WAV, MIDI or ringtone text file's, named after the melody;
 // rejects with the converter's words.
 export async function exportMelody(fileName, bytes, format) {
   const f = FORMATS[format];
-  if (!f) throw new Error('formato desconocido: ' + format + ' (wav o midi)');
+  if (!f) throw new Error('formato desconocido: ' + format + ' (wav, midi o txt)');
   const base = fileName.slice(fileName.lastIndexOf('/') + 1);  // a recovered melody's too
   const outName = melodyName(base) + f.ending;
   const r = await runConverter(base, bytes, outName);
   if (r.status !== 0 || !r.bytes) throw new Error(r.messages.join(' ') || CONVERTER + ': estado ' + r.status);
-  return {name: outName, bytes: r.bytes, type: f.type};
+  return {name: outName, bytes: r.bytes, type: f.type, messages: r.messages};
 }
 
 // The name part an imported file gives its melody: its own name without the

@@ -3,7 +3,14 @@
 // landing page, by F1 (for all three programs); on a phone it lies over the
 // on-screen keys.
 import {$} from './dom.js';
+import {keysOf} from './keypads.js';
+import {PROGRAMS} from './programs.js';
 import {focusScreen} from './screen.js';
+import {settingsSection} from './settings.js';
+
+// The keyboard's name of an on-screen key's token, where it is not the token itself.
+const KEY_NAMES = {Up: '↑', Down: '↓', Left: '←', Right: '→', Enter: 'Intro', Esc: 'Esc', Home: 'Inicio',
+  End: 'Fin', PgUp: 'Re Pág', PgDn: 'Av Pág', Ins: 'Insert', Del: 'Supr'};
 
 const HELP = {
   paint: {
@@ -101,6 +108,16 @@ function section(app, whole) {
   return s;
 }
 
+// The program's on-screen keys by their labels, with the keyboard's key of
+// each (the page's own: what it does), and the keys' settings.
+function onScreenKeys(s, app) {
+  const keys = keysOf(PROGRAMS[app].keypads || [app]);
+  s.appendChild(document.createElement('h4')).textContent = 'Teclas en pantalla';
+  s.appendChild(table(keys.map((k) => [k.label, k.page ? k.does : KEY_NAMES[k.token] || k.token]),
+    ['en pantalla', 'tecla o qué hace']));
+  s.appendChild(settingsSection());
+}
+
 let onScreen = false;  // a program runs: the keys go back to it
 
 // Over the on-screen keys where they show; else where the style puts it.
@@ -123,6 +140,7 @@ export function setUpHelp(app) {
   const body = $('help-body');
   for (const a of apps) body.appendChild(section(a, !app));
   if (!apps.length) body.appendChild(document.createElement('p')).textContent = 'Este programa no tiene ayuda.';
+  if (app) onScreenKeys(body, app);
   onScreen = !!app;
   $('help-close').addEventListener('click', toggleHelp);
   for (const b of document.querySelectorAll('.help-button')) b.addEventListener('click', toggleHelp);

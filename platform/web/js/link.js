@@ -1,5 +1,5 @@
 // Melodies in links: index.html?app=tunedit&args=NAME#melody=DATA, DATA the
-// melody file's bytes in base64url.
+// melody file's bytes in base64url; with app=tuneplay, a link to listen to it.
 import {MELODY_FILE} from './files.js';
 import {NOTE_SLOTS, RECORD_SIZE} from './shared.js';
 
@@ -51,11 +51,12 @@ export function melodyInLink(args) {
   return {name, bytes};
 }
 
-// A link that carries the melody file of that name and these bytes.
-export function melodyLink(name, bytes) {
+// A link that carries the melody file of that name and these bytes, to open
+// in the editor or (app tuneplay) to listen to.
+export function melodyLink(name, bytes, app = 'tunedit') {
   const part = MELODY_FILE.exec(name)[1];
   const url = new URL('index.html', location.href);
-  url.search = '?app=tunedit&args=' + encodeURIComponent(part);
+  url.search = '?app=' + app + '&args=' + encodeURIComponent(part);
   url.hash = 'melody=' + base64urlEncode(bytes);
   return url.href;
 }

@@ -5,6 +5,7 @@ import {connect, program} from './bridge.js';
 import {$} from './dom.js';
 import {fetchDemo, mountFiles} from './files.js';
 import {setUpHelp, toggleHelp} from './help.js';
+import {launchedFiles, takeLaunched} from './launch.js';
 import {melodyInLink} from './link.js';
 import {fail} from './messages.js';
 import {registerWorker} from './offline.js';
@@ -21,6 +22,7 @@ import {setUpTouchKeys} from './touch_keys.js';
 import {setUpTyping} from './typing.js';
 import {documentClosed} from './unsaved.js';
 import {compileFrom, instantiateWith} from './wasm.js';
+import {hintLandscape, nextZoom, setUpZoom} from './zoom.js';
 
 const early = {};
 
@@ -62,7 +64,8 @@ export function runProgram(app, params) {
   document.title = app + ' — ktsuite';
   setUpCanvas();
   setUpTyping(app);
-  setUpTouchKeys(app, {help: toggleHelp});
+  setUpTouchKeys(app, {help: toggleHelp, zoom: nextZoom});
+  setUpZoom();
   setUpHelp(app);
   setUpPanel();
   setUpTools(app);
@@ -77,6 +80,7 @@ export function runProgram(app, params) {
     return;
   }
   const args = (params.get('args') || '').split(' ').filter((a) => a !== '');
+  const launched = launchedFiles(params);  // files opened with the app or shared to it
   const melody = melodyInLink(args);
   if (melody && melody.error) {
     notice(melody.error + ' No se ha guardado nada.');
@@ -87,6 +91,7 @@ export function runProgram(app, params) {
     setUpAudio();
     afterFirstFrame(openAudio);
   }
+  hintLandscape();  // before the keys are first tapped: they move no more
   // An ExitStatus from a resumed stack is the program's own end, already told.
   const isExit = (e) => e && (e.name === 'ExitStatus' || e instanceof (window.ExitStatus || Error) && 'status' in e);
   window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
@@ -104,7 +109,15 @@ export function runProgram(app, params) {
     }
     markPrintStart();
     checkStorageLasts();
-    if (PROGRAMS[app].player) watchPlayer(args);
+    if (launched) {
+      program.holdStart('kt-launch');
+      launched.then((files) => takeLaunched(app, files, args)).finally(() => {
+        if (PROGRAMS[app].player) watchPlayer(args);
+        program.releaseStart('kt-launch');
+      });
+    } else if (PROGRAMS[app].player) {
+      watchPlayer(args);
+    }
   };
   const cantLoad = 'No se puede cargar ' + app + ': compruebe la conexión y vuelva a cargar la página.';
   const stopped = (text, why) => {

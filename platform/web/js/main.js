@@ -2,12 +2,14 @@
 // URL names (?app=NAME&args=...) on the canvas, with its files, sound and
 // printout; and window.ktsuite for the tests.
 import {publish} from './automation.js';
+import {offerInstall} from './install.js';
 import {showLanding} from './landing.js';
 import {loadEarly, runProgram} from './loader.js';
 import {registerWorker} from './offline.js';
 import {PROGRAMS} from './programs.js';
 import {keepSoundLogs} from './sound.js';
 import {notice, status} from './status.js';
+import {touchDevice} from './touch_keys.js';
 
 const params = new URLSearchParams(location.search);
 const app = params.get('app');
@@ -19,6 +21,9 @@ if (runnable) loadEarly(app);
 publish();
 
 function start() {
+  // Controls a finger can hit, landing page and programs alike.
+  document.documentElement.classList.toggle('touch', touchDevice());
+  offerInstall();
   // A link that differs only after the # does not load the page again by itself.
   window.addEventListener('hashchange', () => location.reload());
   if (!runnable) registerWorker();

@@ -1,5 +1,6 @@
-// The files panel: the melodies in this browser, each to download, delete
-// or share as a link; paint's pictures, each to open, download or delete;
+// The files panel: the melodies in this browser, each to download, delete,
+// open or listen to by a link, or share; paint's pictures, each to open,
+// download, delete or share;
 // melodies and pictures brought in from the disk; and the printout.
 import {CONVERTIBLE, exportMelody, importMelody} from './conversions.js';
 import {$, download} from './dom.js';
@@ -11,6 +12,7 @@ import {button, deleteButton, fileLabel} from './panel_items.js';
 import {PICTURE_FILE, isPng, pictureLink, pictureName} from './pictures.js';
 import {printout, setUpPrintout, showPrintout} from './printout.js';
 import {showRecovered} from './recovered.js';
+import {shareButtons} from './share.js';
 import {MELODY_PREFIX, MELODY_SUFFIX, NOTE_SLOTS, RECORD_SIZE} from './shared.js';
 import {notice} from './status.js';
 
@@ -36,17 +38,19 @@ export function refreshPanel() {
     const li = document.createElement('li');
     li.appendChild(fileLabel(name, Math.floor(fileStat(name).size / RECORD_SIZE) + ' notas'));
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'application/octet-stream')));
-    for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi']]) li.appendChild(button(text, () => exportFile(name, format)));
+    for (const [text, format] of [['WAV', 'wav'], ['MIDI', 'midi'], ['Tono', 'txt']]) {
+      li.appendChild(button(text, () => exportFile(name, format)));
+    }
     li.appendChild(deleteButton(name, name, refreshPanel));
     // A link only for a melody the editor takes whole, under a name a link can carry.
     const bytes = readFile(name);
-    if (linkable(name, bytes)) {
-      const link = document.createElement('a');
-      link.textContent = 'Enlace';
-      link.href = melodyLink(name, bytes);
-      link.title = 'Un enlace que lleva esta melodía';
-      li.appendChild(link);
+    const links = linkable(name, bytes);
+    if (links) {
+      li.appendChild(linkTo('Enlace', melodyLink(name, bytes), 'Un enlace que lleva esta melodía a tunedit'));
+      li.appendChild(linkTo('Oír', melodyLink(name, bytes, 'tuneplay'), 'Un enlace para oír esta melodía'));
     }
+    li.append(...shareButtons(name, 'application/octet-stream',
+      links ? () => melodyLink(name, readFile(name), 'tuneplay') : null));
     list.appendChild(li);
   }
   $('no-files').hidden = melodies.length > 0;
@@ -54,11 +58,21 @@ export function refreshPanel() {
   showPrintout(printed);
 }
 
-// A melody downloaded as a WAV or MIDI file, made by the converter; its
-// words in the panel when it fails.
+function linkTo(text, href, title) {
+  const a = document.createElement('a');
+  a.textContent = text;
+  a.href = href;
+  a.title = title;
+  return a;
+}
+
+// A melody downloaded as a WAV or MIDI file or as ringtone text ("Tono"),
+// made by the converter; its words in the panel.
 function exportFile(name, format) {
-  exportMelody(name, readFile(name), format).then((out) => download(out.name, out.bytes, out.type),
-    (e) => converterSaid([String(e.message || e)]));
+  exportMelody(name, readFile(name), format).then((out) => {
+    converterSaid(out.messages);
+    download(out.name, out.bytes, out.type);
+  }, (e) => converterSaid([String(e.message || e)]));
 }
 
 // The converter's own lines, in the panel under the upload.
@@ -97,13 +111,10 @@ function showPictures(pictures) {
   for (const name of pictures) {
     const li = document.createElement('li');
     li.appendChild(fileLabel(name, Math.ceil(fileStat(name).size / 1024) + ' KB'));
-    const open = document.createElement('a');
-    open.textContent = 'Abrir';
-    open.href = pictureLink(name);
-    open.title = 'Abrir el dibujo en paint';
-    li.appendChild(open);
+    li.appendChild(linkTo('Abrir', pictureLink(name), 'Abrir el dibujo en paint'));
     li.appendChild(button('Descargar', () => download(name, readFile(name), 'image/png')));
     li.appendChild(deleteButton(name, name, refreshPanel));
+    li.append(...shareButtons(name, 'image/png', null));
     list.appendChild(li);
   }
   $('no-pictures').hidden = pictures.length > 0;

@@ -3,12 +3,14 @@
 // (KT_SOUND_LOG: a "delay" line as each note starts). And where the browser
 // keeps the sound shut until a gesture, a "Toca para oír" cover that holds
 // the program back until it is tapped, so that the melody starts from its
-// first note with the sound on.
+// first note with the sound on; its buttons pause and go on, or stop, and
+// once it has ended play the melodies again.
 import {program} from './bridge.js';
 import {$} from './dom.js';
 import {melodyFile, readFile} from './files.js';
 import {RECORD_SIZE, SILENT_UP_TO_HZ} from './shared.js';
-import {audioState, startSound} from './sound.js';
+import {holdProgram, stopProgram} from './sleep.js';
+import {audioClockMs, audioState, holdSound, startSound} from './sound.js';
 import {status} from './status.js';
 
 const LOG = '/tmp/kt-sound.log';
@@ -34,8 +36,34 @@ export function watchPlayer(args) {
     if (notes.length) plan.push({name, notes});
   }
   $('playing').hidden = false;
+  $('cover-name').textContent = plan.map((m) => m.name).join(', ');
   show();
   requestAnimationFrame(follow);
+  setUpControls();
+}
+
+function setUpControls() {
+  const pause = $('player-pause');
+  let paused = false;
+  let audioAt = 0;
+  pause.addEventListener('click', () => {
+    paused = !paused;
+    pause.textContent = paused ? 'Seguir' : 'Pausa';
+    pause.setAttribute('aria-pressed', String(paused));
+    // The sound goes on first, then the program that feeds it.
+    if (paused) {
+      audioAt = audioClockMs();
+      holdProgram(true);
+      holdSound(true);
+    } else {
+      holdSound(false).then(() => holdProgram(false, audioClockMs() - audioAt));
+    }
+  });
+  $('player-stop').addEventListener('click', () => {
+    holdSound(true);
+    stopProgram();
+  });
+  $('restart').textContent = 'Tocar otra vez';
 }
 
 function takeLog() {
@@ -74,6 +102,7 @@ function show() {
   let text = m.notes.length + ' notas';
   if (status.state === 'ended') {
     text = 'Fin';
+    $('player-controls').hidden = true;
   } else if (place.note > 0) {
     const [hz, ms] = m.notes[place.note - 1];
     text = 'Nota ' + place.note + ' de ' + m.notes.length + ': ' + (hz > SILENT_UP_TO_HZ ? hz + ' Hz' : 'silencio') + ', ' + ms + ' ms';

@@ -1,6 +1,9 @@
 // The program's screen on the page's canvas, scaled by the largest whole
-// number that fits (on a small screen, by what fits). The rectangles the program changed go on the canvas at
-// the next animation frame, straight from the RGBA copy that the backend keeps.
+// number that fits (on a small screen, by what fits), or 2 or 3 times that
+// with the magnifier on: then the canvas's frame shows the part round the
+// program's cursor, following it. The rectangles the program changed go on
+// the canvas at the next animation frame, straight from the RGBA copy that
+// the backend keeps.
 import {$} from './dom.js';
 import {registerWorker} from './offline.js';
 import {SCREEN_HEIGHT as H, SCREEN_WIDTH as W} from './shared.js';
@@ -15,6 +18,9 @@ const MOST_RECTS = 512;  // beyond this many, their band is drawn instead
 let framePending = false;
 let frameWatcher = () => {};  // told of each frame, once the band is drawn
 let firstShown = [];  // called in a task of their own once the first picture is on the canvas
+let scale = 1;         // CSS px to a screen pixel
+let zoom = 1;          // the magnifier's times
+let cursor = [W / 2, H / 2];  // where the program's cursor is, in screen pixels
 
 export function setUpCanvas() {
   canvas = $('screen');
@@ -38,9 +44,31 @@ export function focusScreen() {
 function fitCanvas() {
   const stage = $('stage');
   const fits = Math.min(stage.clientWidth / W, stage.clientHeight / H);
-  const scale = fits >= 1 ? Math.floor(fits) : Math.max(fits, 0.1);
-  canvas.style.width = W * scale + 'px';
-  canvas.style.height = H * scale + 'px';
+  scale = fits >= 1 ? Math.floor(fits) : Math.max(fits, 0.1);
+  canvas.style.width = W * scale * zoom + 'px';
+  canvas.style.height = H * scale * zoom + 'px';
+  const frame = $('frame').style;
+  frame.width = zoom > 1 ? W * scale + 'px' : '';
+  frame.height = zoom > 1 ? H * scale + 'px' : '';
+  frame.overflow = zoom > 1 ? 'hidden' : '';
+  follow();
+}
+
+// The magnified canvas moved so that the cursor is in the middle of its
+// frame, or as near as the screen's edges let it.
+function follow() {
+  const shift = (at, size) => Math.min(Math.max(at * scale * zoom - size * scale / 2, 0), size * scale * (zoom - 1));
+  canvas.style.transform = zoom > 1 ? `translate(${-shift(cursor[0], W)}px, ${-shift(cursor[1], H)}px)` : '';
+}
+
+export function setZoom(times) {
+  zoom = times;
+  fitCanvas();
+}
+
+export function cursorAt(x, y) {
+  cursor = [x, y];
+  if (zoom > 1) follow();
 }
 
 export function openScreen(pixels, rgba, memory) {

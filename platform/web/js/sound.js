@@ -115,6 +115,15 @@ export function startSound() {
   });
 }
 
+// Where the audio's clock stands, in ms; it stands still while the sound is held.
+export const audioClockMs = () => audioCtx ? audioCtx.currentTime * 1000 : 0;
+
+// The page's pause: the sound held where it is, and let go. Resolves once done.
+export function holdSound(held) {
+  if (!audioCtx || audioCtx.state === 'closed') return Promise.resolve();
+  return (held ? audioCtx.suspend() : audioCtx.resume()).catch(() => {});
+}
+
 // Whether the program's first sound can be handed over: the player is in,
 // or there will be none. Asking opens the audio.
 export function soundReady() {

@@ -1,7 +1,9 @@
-// The panel's tools: full screen, and the screen downloaded as a PNG.
+// The panel's tools: full screen (on a phone, held sideways where the
+// browser lets the page ask), and the screen downloaded as a PNG.
 import {program} from './bridge.js';
 import {$, download} from './dom.js';
 import {focusScreen} from './screen.js';
+import {touchDevice} from './touch_keys.js';
 
 export function setUpTools(app) {
   $('picture').addEventListener('click', () => {
@@ -18,7 +20,11 @@ export function setUpTools(app) {
     if (!stage.requestFullscreen) return;
     // In full screen the keyboard lock lets the program have Escape and
     // Ctrl+W too (holding Escape still leaves full screen).
-    stage.requestFullscreen().then(() => navigator.keyboard && navigator.keyboard.lock()).catch(() => {});
+    stage.requestFullscreen().then(() => {
+      if (touchDevice() && screen.orientation && screen.orientation.lock)
+        screen.orientation.lock('landscape').catch(() => {});  // refused on most desktops and tablets
+      return navigator.keyboard && navigator.keyboard.lock();
+    }).catch(() => {});
     focusScreen();
   });
 }

@@ -1,21 +1,33 @@
 // The on-screen keys, for touch screens. They show while the device's main
 // pointer is coarse or it has touch, until a physical key is typed (then
 // until the next touch); the page's own button shows and hides them by hand.
-// A key goes off as the finger comes down, and an arrow held repeats.
+// A key goes off as the finger comes down (or at a click that no finger or
+// pointer came before: switch access), with a short vibration where the
+// device has one; an arrow held repeats, faster the longer it is held.
+import {program} from './bridge.js';
 import {$} from './dom.js';
-import {KEYPADS} from './keypads.js';
+import {keysOf} from './keypads.js';
 import {PROGRAMS} from './programs.js';
+import {settings} from './settings.js';
 import {pressKey, typedForTheProgram} from './typing.js';
 
 const REPEAT_AFTER_MS = 400, REPEAT_EVERY_MS = 50;  // 20 a second
+// From half a second held: 1 move a frame, then 2, 4 and 8, a step every half second.
+const FASTER_AFTER_MS = 500, FASTER_STEP_MS = 500, MOST_A_FRAME = 8;
+const CLICK_AFTER_LIFT_MS = 150;  // a click this soon after a finger's lift is that finger's
+const VIBRATE_MS = 10;
 
 let typed = false;    // a physical key since the last touch
+// A pointer is on a key, or has just left one: a click now is its own, on
+// whichever key is under it by then, and no press of its own.
+let pointing = false;
+let lifted = 0;
 let byHand = null;    // what the user last chose with the button, until a physical key
 const handlers = {};  // the page's own buttons: help, hide, menu
 
 const MODIFIERS = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta'];
 
-const touchDevice = () => matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+export const touchDevice = () => matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 const keysShown = () => document.body.classList.contains('keys-on');
 
 function show(on) {
@@ -45,19 +57,57 @@ function keyButton(k) {
   }
   b.dataset.key = k.token;
   b.tabIndex = -1;  // a keyboard has these keys itself
-  let timer = 0;
-  const stop = () => { clearTimeout(timer); clearInterval(timer); timer = 0; };
+  let held = 0;  // the animation frame of a held key's repeat
+  const stop = () => { cancelAnimationFrame(held); held = 0; };
+  const press = () => {
+    pressKey(k.token);
+    if (settings.vibrate && navigator.vibrate) navigator.vibrate(VIBRATE_MS);
+  };
   b.addEventListener('pointerdown', (e) => {
     e.preventDefault();  // the focus stays where the keys go
     if (e.button !== 0) return;
+    pointing = true;
+    clearTimeout(lifted);
     b.setPointerCapture(e.pointerId);
-    pressKey(k.token);
+    press();
     stop();
-    if (k.repeat) timer = setTimeout(() => { timer = setInterval(() => pressKey(k.token, true), REPEAT_EVERY_MS); },
-      REPEAT_AFTER_MS);
+    if (k.repeat) repeat(k.token, performance.now(), (frame) => { held = frame; });
   });
+  b.addEventListener('click', () => { if (!pointing) press(); });
+  b.addEventListener('pointerup', () => { lifted = setTimeout(() => { pointing = false; }, CLICK_AFTER_LIFT_MS); });
+  b.addEventListener('pointercancel', () => { pointing = false; });
   for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) b.addEventListener(end, stop);
   return b;
+}
+
+// A held key's repeats, from pressed (its performance.now()): 20 a second,
+// then faster in steps; never more while the program has not taken the last
+// ones, so that nothing runs on after the finger is lifted. Each frame's
+// request goes to onFrame, which the lift cancels.
+function repeat(token, pressed, onFrame) {
+  let given = 0;
+  const step = () => {
+    const held = performance.now() - pressed;
+    let n = 0;
+    if (held >= FASTER_AFTER_MS) {
+      if (program.keysWaiting() === 0) n = Math.min(MOST_A_FRAME, 2 ** Math.floor((held - FASTER_AFTER_MS) / FASTER_STEP_MS));
+    } else if (held >= REPEAT_AFTER_MS) {
+      n = 1 + Math.floor((held - REPEAT_AFTER_MS) / REPEAT_EVERY_MS) - given;
+    }
+    for (; n > 0; --n, ++given) pressKey(token, true);
+    onFrame(requestAnimationFrame(step));
+  };
+  onFrame(requestAnimationFrame(step));
+}
+
+// A label wider than its key (a long word on a narrow phone) gets the font
+// size that fits it, clear of the key's edges.
+function fitLabels() {
+  for (const b of document.querySelectorAll('#keys b')) {
+    b.style.fontSize = '';
+    if (b.scrollWidth <= b.clientWidth) continue;
+    b.style.fontSize = parseFloat(getComputedStyle(b).fontSize) * b.clientWidth / b.scrollWidth * 0.95 + 'px';
+  }
 }
 
 // pageButtons: what the page's own buttons do besides hiding the keys and
@@ -68,20 +118,12 @@ export function setUpTouchKeys(app, pageButtons) {
     menu: () => document.body.classList.toggle('menu-open'),
   });
   $('menu-close').addEventListener('click', () => document.body.classList.remove('menu-open'));
-  const keys = $('keys');
-  const rows = (PROGRAMS[app].keypads || [app]).flatMap((name) => KEYPADS[name] || []);
-  const seen = new Set();
-  for (const row of rows) {
-    for (const k of row) {
-      const id = k.page || k.token;
-      if (seen.has(id)) continue;
-      seen.add(id);
-      keys.appendChild(keyButton(k));
-    }
-  }
-  document.body.style.setProperty('--rows', String(Math.ceil(seen.size / 4)));
+  const all = keysOf(PROGRAMS[app].keypads || [app]);
+  for (const k of all) $('keys').appendChild(keyButton(k));
+  new ResizeObserver(fitLabels).observe($('keys'));
+  document.body.style.setProperty('--rows', String(Math.ceil(all.length / 4)));
   // No long-press menu over the keys, nor over the canvas while they show.
-  keys.addEventListener('contextmenu', (e) => e.preventDefault());
+  $('keys').addEventListener('contextmenu', (e) => e.preventDefault());
   $('stage').addEventListener('contextmenu', (e) => { if (keysShown()) e.preventDefault(); });
   $('keys-toggle').addEventListener('click', toggleKeys);
   // Keys for the program, not those that work the page's own controls.

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
+#include "platform/process/lifetime.h"
+#include "platform/process/settings.h"
+#include "platform/seam/backend.h"
 #include "support/drive/screen_check.h"
 
 namespace drive {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/raster.h"
+#include "platform/raster/raster.h"
 
 namespace drive {
 
