@@ -20,9 +20,7 @@ export const KEYPADS = {
     [move('End', '↙', 'Fin'), move('Down', '↓'), move('PgDn', '↘', 'Av Pág'), key('F3', 'Grosor', 'F3')],
     [key('Ins', 'Bajar pluma', 'Insert'), key('Del', 'Levantar pluma', 'Supr'), key('F5', 'Dibujar', 'F5'),
       key('F4', 'Objeto', 'F4')],
-    [key('F6', 'Guardar', 'F6'), key('F7', 'Abrir', 'F7'), key('F8', 'Grabar como', 'F8'),
-      key('Backspace', 'Borrar', 'Retroceso')],
-    [key('Ctrl+Z', 'Deshacer', 'Ctrl+Z'), key('Ctrl+Y', 'Rehacer', 'Ctrl+Y'), ZOOM],
+    [key('F6', 'Guardar', 'F6'), key('Ctrl+Z', 'Deshacer', 'Ctrl+Z'), key('Ctrl+Y', 'Rehacer', 'Ctrl+Y'), ZOOM],
   ],
   tunedit: [
     [HELP, HIDE, MENU, key('Esc', 'Salir', 'Esc')],
