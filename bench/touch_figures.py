@@ -6,6 +6,8 @@
 - a tap on an on-screen key to the frame that shows it, in paint, on the
   390x844 phone profile with touch: from the key's pointerdown to the first
   putImageData after it;
+- a finger's drag on the canvas, paint's pen drawing: from each touch move's
+  pointermove to the first putImageData after it, a move every 8 ms;
 - the page's own files (index.html, style.css, ktsuite.js) gzipped, against
   the same files of --base-site (a site built from an earlier commit);
 - paint's demonstration CPU (all the browser's processes), on --site and
@@ -27,6 +29,7 @@ import web_figures  # noqa: E402
 PAGE_FILES = ("index.html", "style.css", "ktsuite.js")
 
 TAP_MARKS = web_figures.frame_marks("pointerdown")
+DRAG_MARKS = web_figures.frame_marks("pointermove")
 
 
 def page_bytes(site):
@@ -34,20 +37,48 @@ def page_bytes(site):
     return {name: web_figures.gz(os.path.join(site, name)) for name in PAGE_FILES}
 
 
+def paint_on_phone(site, marks, key):
+    """paint on the 390x844 phone profile with the marks' script, the
+    demonstration ended and the on-screen key pressed: its page."""
+    web = web_case.WebPage(site=site)
+    web.emulate("portrait")
+    web.page.add_script_on_new_document(marks)
+    web.open(web_case.query("paint", seed=1))
+    web.tap_keys(["Enter"])  # ends the demonstration
+    web.page.pump(0.5)
+    web.tap_keys([key])
+    web.page.pump(0.2)
+    return web
+
+
 def tap_to_frame(site, taps):
     """ms from each tap's pointerdown to the first frame after it, in paint's colour selector."""
-    web = web_case.WebPage(site=site)
+    web = paint_on_phone(site, TAP_MARKS, "F1")  # the colour selector: each Right moves its button
     try:
-        web.emulate("portrait")
-        web.page.add_script_on_new_document(TAP_MARKS)
-        web.open(web_case.query("paint", seed=1))
-        web.tap_keys(["Enter"])  # ends the demonstration
-        web.page.pump(0.5)
-        web.tap_keys(["F1"])  # the colour selector: each Right moves its button
+        return [web_figures.input_to_frame(web.page, lambda: web.tap_keys(["Right"])) for _ in range(taps)]
+    finally:
+        web.close()
+
+
+def drag_to_frame(site, moves):
+    """ms from each pointermove of a finger's drag on the canvas (paint's pen) to the first frame after it."""
+    web = paint_on_phone(site, DRAG_MARKS, "F5")  # the pen
+    try:
+        r = web.page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                              " return [r.left, r.top, r.width / 640, r.height / 480]; })()")
+
+        def at(x, y):
+            return {"x": r[0] + (x + 0.5) * r[2], "y": r[1] + (y + 0.5) * r[3], "id": 0}
+
+        web.page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[at(100, 200)])
         web.page.pump(0.2)
         delays = []
-        for _ in range(taps):
-            delays.append(web_figures.input_to_frame(web.page, lambda: web.tap_keys(["Right"])))
+        for i in range(1, moves + 1):
+            point = at(100 + 4 * i % 400, 200 + (i % 2) * 5)
+            delays.append(web_figures.input_to_frame(web.page, lambda: web.page.call(
+                "Input.dispatchTouchEvent", type="touchMove", touchPoints=[point])))
+            web.page.pump(0.008)
+        web.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[at(100, 200)])
         return delays
     finally:
         web.close()
@@ -75,6 +106,15 @@ def main():
     d = tap_to_frame(a.site, a.taps)
     print("tap to its frame, paint on the 390x844 phone: median %.1f ms, max %.1f ms (%d taps)"
           % (statistics.median(d), max(d), len(d)))
+
+    # (A site from before the pointer draws nothing for a drag.)
+    d = drag_to_frame(a.site, a.taps)
+    print("a finger's drag on the canvas (the pen) to its frame: median %.1f ms, max %.1f ms (%d moves)"
+          % (statistics.median(d), max(d), len(d)))
+    if a.base_site:
+        d = tap_to_frame(a.base_site, a.taps)
+        print("  tap to its frame on the base site: median %.1f ms, max %.1f ms (%d taps)"
+              % (statistics.median(d), max(d), len(d)))
 
     sites = [("this site", a.site)] + ([("base site", a.base_site)] if a.base_site else [])
     shares = {name: [] for name, _ in sites}

@@ -1,6 +1,7 @@
 // The key-script parser on arbitrary text: it either gives a script or says
-// where and why it can't, and a script's bytes come back unchanged when
-// written again as #N tokens.
+// where and why it can't, and a script's bytes and pointer events come back
+// unchanged when written again as #N and ptr: tokens; every pointer event
+// lies on the screen.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +31,23 @@ bool expandsTooFar(std::string_view text) {
   return text.size() * std::min<uint64_t>(largest, 1000000) > (16u << 20);
 }
 
+// The script's bytes, each pointer event in them as a text of its own.
 std::string bytesOf(const kt::KeyScript& script) {
   std::string all;
-  for (const kt::KeyItem& item : script.items)
+  for (const kt::KeyItem& item : script.items) {
     if (item.kind == kt::KeyItem::Kind::Bytes) all += item.bytes;
+    if (item.kind == kt::KeyItem::Kind::Pointer)
+      all += "[" + std::to_string(static_cast<int>(item.pointer.action)) +
+             std::to_string(static_cast<int>(item.pointer.button)) + " " + std::to_string(item.pointer.x) + "," +
+             std::to_string(item.pointer.y) + "]";
+  }
   return all;
+}
+
+std::string pointerToken(const kt::PointerEvent& e) {
+  static const char* const kActions[] = {"down", "move", "up"};
+  return std::string(e.button == kt::PointerButton::kSecondary ? "ptr2:" : "ptr:") +
+         kActions[static_cast<int>(e.action)] + ":" + std::to_string(e.x) + "," + std::to_string(e.y) + " ";
 }
 
 }  // namespace
@@ -64,10 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case kt::KeyItem::Kind::Snap:
         if (item.path.empty()) fail("snap without a path");
         break;
+      case kt::KeyItem::Kind::Pointer:
+        if (item.pointer.x < 0 || item.pointer.x > 639 || item.pointer.y < 0 || item.pointer.y > 479)
+          fail("a pointer event off the screen");
+        again += pointerToken(item.pointer);
+        break;
     }
   }
   kt::KeyScript rewritten;
   if (!parseKeyScript(again, rewritten, error)) fail("the #N form does not parse: " + error.message());
-  if (bytesOf(rewritten) != bytesOf(script)) fail("the #N form gives other bytes");
+  if (bytesOf(rewritten) != bytesOf(script)) fail("the #N form gives other bytes or pointer events");
   return 0;
 }

@@ -5,7 +5,8 @@
 // create, record N, commit, print line N) and how many notes a played melody
 // goes on before a key shows (bits 5-7); the second is N - 1. A melody file is
 // then the next two bytes' length (little-endian, up to 620 records and
-// some) of bytes; the keys follow.
+// some) of bytes; the keys follow, a byte 255 among them beginning a pointer
+// event (drive::pointerBytes).
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::emptyScratchDirectory();
   const unsigned start = data[0] & 3;
   drive::Feed feed;
+  feed.pointers = true;  // 255 begins a pointer event
   feed.patience = kPatience[data[0] >> 5];
   feed.waitBudget = 5000;  // a few whole melodies played, not thousands
   const std::string faults = fault((data[0] >> 2) & 7, data[1] + 1u);

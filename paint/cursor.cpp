@@ -11,14 +11,6 @@ namespace paint {
 
 namespace {
 
-constexpr int kMinX = 1;
-constexpr int kMaxX = 571;
-constexpr int kMinY = 1;
-constexpr int kMaxY = 391;
-// The drawing area's viewport on the screen (useDrawingArea).
-constexpr int kDrawingLeft = 66;
-constexpr int kDrawingTop = 1;
-
 const std::string kColumnLabel(1, '\x1a');  // right arrow
 const std::string kRowLabel(1, '\x19');     // down arrow
 
@@ -35,14 +27,19 @@ void showPosition(const PaintState& s) {
   bgi::Bar(30, 35, 60, 44);
   bgi::OutTextXY(30, 12, column);
   bgi::OutTextXY(30, 35, row);
-  kt::cursorIsAt(kDrawingLeft + s.nextX, kDrawingTop + s.nextY);
+  kt::cursorIsAt(kDrawingAreaView.left + s.nextX, kDrawingAreaView.top + s.nextY);
 }
 
-void applyKey(PaintState& s) {
+void applyCommand(PaintState& s, const Command& c) {
   const int x = s.cursorX;
   const int y = s.cursorY;
   int nx = s.nextX;
   int ny = s.nextY;
+  // The pointer's move goes where the arrows would have taken the cursor.
+  if (c.kind == Command::Kind::kCursorTo) {
+    nx = c.x;
+    ny = c.y;
+  }
   // clang-format off
   switch (s.lastKey) {
     case kt::key::kHome: nx = x - 1; ny = y - 1; break;
@@ -58,17 +55,17 @@ void applyKey(PaintState& s) {
     default: break;
   }
   // clang-format on
-  if (ny < kMinY) ny = kMinY;
-  if (ny > kMaxY) ny = kMaxY;
-  if (nx > kMaxX) nx = kMaxX;
-  if (nx < kMinX) nx = kMinX;
+  if (ny < kCursorMinY) ny = kCursorMinY;
+  if (ny > kCursorMaxY) ny = kCursorMaxY;
+  if (nx > kCursorMaxX) nx = kCursorMaxX;
+  if (nx < kCursorMinX) nx = kCursorMinX;
   s.nextX = static_cast<int16_t>(nx);
   s.nextY = static_cast<int16_t>(ny);
 }
 
 }  // namespace
 
-void cursorStep(PaintState& s) {
+void cursorStep(PaintState& s, Reader reader) {
   if (s.cursorFirstStep) {
     s.nextX = s.cursorX;
     s.nextY = s.cursorY;
@@ -76,8 +73,9 @@ void cursorStep(PaintState& s) {
   }
   showPosition(s);
   useDrawingArea();
-  s.lastKey = kt::readKey();
-  applyKey(s);
+  const Command c = nextCommand(s, reader);
+  s.lastKey = c.kind == Command::Kind::kKey ? c.key : 0;
+  applyCommand(s, c);
 
   const int color = drawingColor(s);
   bgi::PutPixel(s.cursorX, s.cursorY, s.pixelUnderCursor);
@@ -102,14 +100,17 @@ void restoreDrawingState(const PaintState& s) {
   bgi::SetColor(drawingColor(s));
 }
 
-void pickPoint(PaintState& s, const std::string& prompt, bool historyKeys) {
+void pickPoint(PaintState& s, const std::string& prompt, Reader reader) {
   s.statusText = prompt.substr(0, kMaxText);
   showStatus(s.statusText);
   // A confirmed point must not confirm the next one too.
   if (s.lastKey == kt::key::kEnter) s.lastKey = 0;
   while (s.lastKey != kt::key::kEnter && s.lastKey != kt::key::kEscape) {
-    cursorStep(s);
-    if (historyKeys && isHistoryKey(s.lastKey)) {
+    cursorStep(s, reader);
+    if (reader != Reader::kFirstPick) {
+      // With a point of the shape taken, Ctrl+Z gives the shape up.
+      if (s.lastKey == kt::key::kCtrlZ) s.lastKey = kt::key::kEscape;
+    } else if (isHistoryKey(s.lastKey)) {
       historyKey(s, s.lastKey, bgi::White);
       restoreDrawingState(s);
     }

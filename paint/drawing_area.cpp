@@ -92,21 +92,39 @@ void drawOnPicture(PaintState& s, const Shape& shape) {
   }
 }
 
-void takeIntoPicture(PaintState& s, const AreaBand& whole) {
+namespace {
+
+// takeIntoPicture's work, into any picture, the screen's band read into screen.
+void takeScreenInto(const PaintState& s, const AreaBand& whole, std::vector<uint8_t>& screen,
+                    std::vector<uint8_t>& picture) {
   // Inside the frame's pixels: rows 1.., columns 1..571, from an even column
   // so that the screen's bytes lie on the picture's.
   const AreaBand b{std::max(whole.left, 1), std::max(whole.top, 1), std::min(whole.right, kLastX - 1), whole.bottom};
   if (b.empty()) return;
   const int from = b.left & ~1;
   useDrawingArea();
-  std::vector<uint8_t>& screen = s.undo.scratch;
   screen.resize(bgi::ImageSize(from, b.top, b.right, b.bottom));
   bgi::GetImage(from, b.top, b.right, b.bottom, screen);
   for (int y = b.top; y <= b.bottom; ++y)
-    bm::copyPixels(bm::row(screen, y - b.top), bm::rowToWrite(s.picture, y) + from / 2, b.left - from, b.right - from);
+    bm::copyPixels(bm::row(screen, y - b.top), bm::rowToWrite(picture, y) + from / 2, b.left - from, b.right - from);
   // Where the cursor stands the picture keeps its own colour.
   if (s.cursorX >= b.left && s.cursorX <= b.right && s.cursorY >= b.top && s.cursorY <= b.bottom)
-    bm::setPixelAt(s.picture, s.cursorX, s.cursorY, s.pixelUnderCursor);
+    bm::setPixelAt(picture, s.cursorX, s.cursorY, s.pixelUnderCursor);
+}
+
+}  // namespace
+
+void takeIntoPicture(PaintState& s, const AreaBand& whole) { takeScreenInto(s, whole, s.undo.scratch, s.picture); }
+
+void currentPicture(const PaintState& s, std::vector<uint8_t>& picture) {
+  picture = s.picture;
+  if (!s.undo.open) return;
+  bgi::ViewPortType view;
+  bgi::GetViewSettings(view);
+  useDrawingArea();
+  std::vector<uint8_t> screen;
+  takeScreenInto(s, joined(s.undo.band, drawnBand()), screen, picture);
+  bgi::SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
 }
 
 }  // namespace paint

@@ -44,4 +44,8 @@ void drawOnPicture(PaintState& s, const Shape& shape);
 // drawing-area viewport.
 void takeIntoPicture(PaintState& s, const AreaBand& band);
 
+// The picture as it stands, what an action under way has drawn so far with
+// it; the program's state, the viewport too, is left as it was.
+void currentPicture(const PaintState& s, std::vector<uint8_t>& picture);
+
 }  // namespace paint

@@ -13,5 +13,7 @@ int main(int argc, char** argv) {
   kt::startPlatform(argc, argv, "paint");
   // However paint ends, unsaved changes go to a recovery file.
   kt::setEndAction([] { paint::keepUnsavedPicture(state); });
+  // And where it can end without one, the machine can ask for the picture as it stands.
+  kt::setKeepWorkAction([](const std::string& path) { return paint::keepPictureAt(state, path); });
   kt::terminate(paint::runPaint(state));
 }

@@ -7,7 +7,6 @@ namespace paint {
 
 namespace {
 
-constexpr uint8_t kBackspace = 8;
 constexpr size_t kShownColumns = 77;  // of the status line's 78, one for the mark where typing goes
 
 // The prompt and as much of the name's end as the line shows, then the mark.
@@ -33,7 +32,7 @@ bool typeName(PaintState& s, const std::string& prompt, std::string& name) {
     }
     if (byte == kt::key::kEnter) return true;
     if (byte == kt::key::kEscape) return false;
-    if (byte == kBackspace) kt::dropLastOfName(name);
+    if (byte == kt::key::kBackspace) kt::dropLastOfName(name);
     // A name is a text of 255 characters at most.
     else if (byte >= 32 && byte != 127 && name.size() < kMaxText) kt::appendTypedToName(name, byte);
   }

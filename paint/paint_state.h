@@ -33,6 +33,35 @@ constexpr int kExitTool = 8;
 // Longest text the status line keeps.
 constexpr std::size_t kMaxText = 255;
 
+// What a loop that reads keys is to do (paint/pointer.h): a key, or the
+// cursor's whole move to a point of the drawing area, or a panel's button
+// chosen; and inside the pointer's work, the pen's walk to a point, one
+// key of a step at a time.
+struct Command {
+  enum class Kind : uint8_t { kKey, kCursorTo, kChoose, kWalkTo };
+  Kind kind = Kind::kKey;
+  kt::KeyCode key = 0;
+  int16_t x = 0, y = 0;  // kCursorTo, kWalkTo: drawing-area coordinates; kChoose: x is the button
+};
+
+// What the pointer's events still have to do: the commands they stand for,
+// in order; an event handed on to the loop that runs next; the press under
+// way in the drawing area.
+struct PointerWork {
+  static constexpr int kQueueSize = 4;
+  Command queue[kQueueSize];
+  int head = 0, count = 0;
+  bool walking = false;  // the walk at the head of the queue has begun, from (walkX, walkY)
+  int16_t walkX = 0, walkY = 0;
+  int walkStep = 0;
+  bool pending = false;  // event is for the loop that reads next
+  kt::PointerEvent event;
+  bool opening = false;            // and it is the menu's press that opened a panel
+  bool dragging = false;           // a press in the drawing area, not yet released
+  bool releaseTakesPoint = false;  // the press took a point of a shape that needs another
+  int16_t pressX = 0, pressY = 0;  // the press's point
+};
+
 struct PaintState {
   // Tables numbered from 1; entry 0 is unused.
   PanelButton colorButtons[kColorCount + 1];
@@ -72,6 +101,8 @@ struct PaintState {
   bool imported = false;           // opened from a picture paint can't keep as it was: saved to a new name
   bool pictureKept = false;        // the end's recovery has run
   UndoStore undo;
+
+  PointerWork pointer;
 
   int16_t adapter = 0;
   int16_t mode = 0;

@@ -30,7 +30,10 @@ void drawPanel(const PanelButton* table, int count, int pressed) {
 }  // namespace
 
 void useFullScreen() { bgi::SetViewPort(0, 0, 639, 479, false); }
-void useDrawingArea() { bgi::SetViewPort(66, 1, 638, 393, true); }
+void useDrawingArea() {
+  const FrameRect& v = kDrawingAreaView;
+  bgi::SetViewPort(v.left, v.top, v.right, v.bottom, true);
+}
 void useCoordinateBox() { bgi::SetViewPort(1, 400, 62, 458, false); }
 
 void drawFrame(int left, int top, int right, int bottom, int color) {

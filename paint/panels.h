@@ -42,6 +42,9 @@ constexpr FrameRect kThicknessPanelFrame{65, 397, 124, 459};
 constexpr FrameRect kToolPanelFrame{126, 397, 639, 459};
 constexpr FrameRect kDrawingAreaFrame{65, 0, 639, 395};
 constexpr FrameRect kStatusLineFrame{0, 461, 639, 479};
+// The drawing area's viewport, inside its frame, and the status line's band.
+constexpr FrameRect kDrawingAreaView{66, 1, 638, 393};
+constexpr FrameRect kStatusBand{0, 460, 639, 479};
 
 // Colour and pattern buttons share two columns of 20x20 faces, odd numbers
 // left and even right, one row every 30 pixels from firstTop down.

@@ -200,4 +200,11 @@ void keepUnsavedPicture(PaintState& s) {
   keepInRecovery(s, path);
 }
 
+bool keepPictureAt(const PaintState& s, const std::string& path) {
+  if (!unsaved(s.undo)) return false;
+  std::vector<uint8_t> bitmap;
+  currentPicture(s, bitmap);
+  return !kt::savePicture(path, bitmap);
+}
+
 }  // namespace paint

@@ -50,4 +50,9 @@ void saveDrawingAs(PaintState& s);
 // program runs it again.
 void keepUnsavedPicture(PaintState& s);
 
+// With changes not saved (a stroke under way among them), writes the picture
+// to path as F6 would, and says whether it did; quiet, and leaves the
+// program's state as it was (the machine asks for it now and then).
+bool keepPictureAt(const PaintState& s, const std::string& path);
+
 }  // namespace paint

@@ -6,6 +6,7 @@
 #include "paint/history.h"
 #include "paint/panels.h"
 #include "paint/picture.h"
+#include "paint/pointer.h"
 #include "paint/selectors.h"
 #include "paint/tools.h"
 #include "platform/bgi.h"
@@ -55,7 +56,7 @@ void mainLoop(PaintState& s) {
       s.statusText = kMenuLine;
       showStatus(s.statusText);
     }
-    s.lastKey = kt::readKey();
+    s.lastKey = nextCommand(s, Reader::kMenu).key;
     // A save's message stays only until this key.
     if (s.statusHeld) {
       s.statusHeld = false;
@@ -110,8 +111,12 @@ int runPaint(PaintState& s) {
   s.quitRequested = false;
   // An opened picture takes the demonstration's place.
   startPicture(s, picture);
-  if (picture.empty()) showDemonstration();
-  else showPicture(s);
+  if (picture.empty()) {
+    showDemonstration();
+    takeWhatEndedTheDemonstration(s);
+  } else {
+    showPicture(s);
+  }
   useDrawingArea();
   s.cursorY = 196;
   s.cursorX = 280;

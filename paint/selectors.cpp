@@ -3,6 +3,7 @@
 #include <string>
 
 #include "paint/panels.h"
+#include "paint/pointer.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
 
@@ -65,15 +66,18 @@ int8_t stepSelection(int8_t shown, kt::KeyCode k, int count) {
 }
 
 // buttons is the panel's table; current and shown are its selection and the
-// button shown pressed (the panel's previous*).
-void runSelector(PaintState& s, const Selector& sel, const PanelButton* buttons, int8_t& current, int8_t& shown) {
+// button shown pressed (the panel's previous*). A button the pointer chose
+// is drawn as the arrows' way to it would leave it.
+void runSelector(PaintState& s, int panel, const PanelButton* buttons, int8_t& current, int8_t& shown) {
+  const Selector& sel = kSelectors[panel];
   useFullScreen();
   drawFrame(sel.frame, bgi::White);
   pointAtButton(buttons[shown]);
   s.lastKey = 0;
   while (s.lastKey != kt::key::kEscape) {
-    s.lastKey = kt::readKey();
-    current = stepSelection(shown, s.lastKey, sel.count);
+    const Command c = nextCommand(s, Reader::kPanel, panel);
+    s.lastKey = c.kind == Command::Kind::kKey ? c.key : 0;
+    current = c.kind == Command::Kind::kChoose ? static_cast<int8_t>(c.x) : stepSelection(shown, s.lastKey, sel.count);
     if (current == shown) continue;
     if (sel.onChange == OnChange::kFaceIcons) {
       drawButtonWithIcon(buttons[shown]);
@@ -107,13 +111,9 @@ void describeChoice(const PaintState& s) {
                                    ", objeto: " + kToolNames[s.currentTool]);
 }
 
-void selectColor(PaintState& s) { runSelector(s, kSelectors[1], s.colorButtons, s.currentColor, s.previousColor); }
-void selectPattern(PaintState& s) {
-  runSelector(s, kSelectors[2], s.patternButtons, s.currentPattern, s.previousPattern);
-}
-void selectThickness(PaintState& s) {
-  runSelector(s, kSelectors[3], s.thicknessButtons, s.currentThickness, s.previousThickness);
-}
-void selectTool(PaintState& s) { runSelector(s, kSelectors[4], s.toolButtons, s.currentTool, s.previousTool); }
+void selectColor(PaintState& s) { runSelector(s, 1, s.colorButtons, s.currentColor, s.previousColor); }
+void selectPattern(PaintState& s) { runSelector(s, 2, s.patternButtons, s.currentPattern, s.previousPattern); }
+void selectThickness(PaintState& s) { runSelector(s, 3, s.thicknessButtons, s.currentThickness, s.previousThickness); }
+void selectTool(PaintState& s) { runSelector(s, 4, s.toolButtons, s.currentTool, s.previousTool); }
 
 }  // namespace paint

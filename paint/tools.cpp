@@ -22,17 +22,14 @@ struct Point {
   int16_t x, y;
 };
 
-Point pick(PaintState& s, const std::string& prompt) {
-  pickPoint(s, prompt);
-  return {s.cursorX, s.cursorY};
-}
-
 // A shape's first point: until it is taken, the shape is not begun, and
-// Ctrl+Z and Ctrl+Y work on the shapes before it.
-Point pickFirst(PaintState& s, const std::string& prompt) {
-  pickPoint(s, prompt, true);
+// Ctrl+Z and Ctrl+Y work on the shapes before it. The pointer's drag takes
+// a next point at its release, but not after the last.
+Point pick(PaintState& s, const std::string& prompt, Reader reader = Reader::kLastPick) {
+  pickPoint(s, prompt, reader);
   return {s.cursorX, s.cursorY};
 }
+Point pickFirst(PaintState& s, const std::string& prompt) { return pick(s, prompt, Reader::kFirstPick); }
 
 bool abandoned(const PaintState& s) { return s.lastKey == kt::key::kEscape; }
 
@@ -86,7 +83,9 @@ void freehandPen(PaintState& s) {
   while (s.lastKey != kt::key::kEscape) {
     const Point previous{s.cursorX, s.cursorY};
     const bool wasDown = s.penDown;
-    cursorStep(s);
+    cursorStep(s, Reader::kPen);
+    // During a stroke Ctrl+Z ends it, as Escape: the next one takes it back.
+    if (s.penDown && s.lastKey == kt::key::kCtrlZ) s.lastKey = kt::key::kEscape;
     if (!wasDown && s.penDown) beginAction(s);
     const std::string before = s.statusText;
     s.statusText = s.penDown ? kPenDownText : kPenUpText;
@@ -130,7 +129,7 @@ void drawCircleShape(PaintState& s) {
 void drawEllipseShape(PaintState& s) {
   s.penDown = false;
   const Point centre = pickFirst(s, "Centro...");
-  const Point horizontal = pick(s, "Radio horizontal...");
+  const Point horizontal = pick(s, "Radio horizontal...", Reader::kMiddlePick);
   const Point vertical = pick(s, "Radio vertical...");
   // Only the x distance of the one point and the y distance of the other count.
   const int xRadius = std::abs(centre.x - horizontal.x);

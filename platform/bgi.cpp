@@ -71,6 +71,11 @@ void SetViewPort(int left, int top, int right, int bottom, bool clip) {
   raster::setViewPort(ready(), left, top, right, bottom, clip);
 }
 
+void GetViewSettings(ViewPortType& viewport) {
+  const raster::Viewport& v = ready().view;
+  viewport = {v.left, v.top, v.right, v.bottom, v.clip};
+}
+
 void ClearViewPort() {
   raster::clearViewPort(ready());
   changed();

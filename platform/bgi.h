@@ -67,6 +67,12 @@ int GraphResult();  // the last error result, then grOk again
 void RestoreCrtMode();
 
 void SetViewPort(int left, int top, int right, int bottom, bool clip);
+// The viewport in force, in screen coordinates.
+struct ViewPortType {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool clip = true;
+};
+void GetViewSettings(ViewPortType& viewport);
 void ClearViewPort();
 void SetColor(int color);
 void SetLineStyle(int lineStyle, unsigned pattern, int thickness);

@@ -31,8 +31,8 @@ target_link_options(kt_platform PUBLIC
   # The download is what a first visit waits for: emmalloc is a sixth of
   # dlmalloc's size, and the programs allocate little.
   -sMALLOC=emmalloc
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain']"
-  "-sEXPORTED_FUNCTIONS=['_main','_kt_browser_keys_waiting','_kt_browser_screen_png','_malloc','_free']"
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']"
+  "-sEXPORTED_FUNCTIONS=['_main','_kt_browser_keys_waiting','_kt_browser_pointer','_kt_browser_screen_png','_kt_browser_keep_work','_malloc','_free']"
   --js-library=${KT_BROWSER_LIBRARY})
 set_property(TARGET kt_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS ${KT_BROWSER_LIBRARY})

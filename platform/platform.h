@@ -47,6 +47,14 @@ void setEndAction(EndAction action);
 // or act on it (the page asks before it is left with unsaved changes).
 void setDocumentState(std::string_view name, bool unsaved);
 
+// Where the program can be ended without warning and without its end action
+// (a browser ending its tab), the machine asks now and then for the work
+// that is not saved: the action writes it to the file path, as a save would,
+// and says whether there was any. It may be asked between any two drawing
+// calls, and must draw nothing.
+using KeepWorkAction = bool (*)(const std::string& path);
+void setKeepWorkAction(KeepWorkAction action);
+
 // --- the screen in words: screen_words.cpp ----------------------------------
 // What a part of the screen says where it is only pixels, for a reader that
 // can't see them (the page's live region): part names the place ("status",
@@ -71,9 +79,32 @@ using KeyCode = uint8_t;
 // scan code acts as the character with the same code (Up, 72, is "H").
 KeyCode readKey();
 
+// --- pointer --------------------------------------------------------------------
+// The mouse, a finger or a pen on the screen: pressed, moved while pressed and
+// released, in screen pixels (x 0..639, y 0..479; a point beyond the screen is
+// taken at its edge). Pointer events wait in the key buffer with the keys, in
+// the order they came: keyPressed counts them, readKey and readKeyByte pass
+// over them, readInput gives both.
+enum class PointerAction : uint8_t { kDown, kMove, kUp };
+enum class PointerButton : uint8_t { kPrimary, kSecondary };
+struct PointerEvent {
+  PointerAction action = PointerAction::kDown;
+  PointerButton button = PointerButton::kPrimary;
+  int16_t x = 0, y = 0;
+};
+
+struct Input {
+  bool isPointer = false;
+  KeyCode key = 0;       // a key: its code, as readKey gives it
+  PointerEvent pointer;  // a pointer event
+};
+// Blocks until a key or a pointer event is available and returns it.
+Input readInput();
+
 // The codes readKey gives for the keys the programs name: characters for
 // Enter and Escape, scan codes for the rest.
 namespace key {
+constexpr KeyCode kBackspace = 8;
 constexpr KeyCode kCtrlY = 25;
 constexpr KeyCode kCtrlZ = 26;
 constexpr KeyCode kEnter = 13;

@@ -337,7 +337,7 @@ PLANTS = [
     ("docs/tunedit.md", "| key | what it does |\n|---|---|\n", "| Ctrl+K | a key only the manual knows |\n", "Ctrl+K"),
     ("dist/man/paint.1", ".SS Keys in a panel\n", ".TP\n.B Tab\nnext panel\n", "Tab"),
     ("docs/tunedit.md", "| key | what it does |\n|---|---|\n", "| Shift+arrows | a held modifier |\n", "Shift+Up"),
-    ("dist/man/paint.1", ".SS Keys in drawing mode\n", ".TP\n.B click\nthe cursor there\n", "click"),
+    ("dist/man/paint.1", ".SS Keys in drawing mode\n", ".TP\n.B wheel\nthe cursor down\n", "wheel"),
     ("dist/man/ktsuite-convert.1", ".SH OPTIONS\n", ".TP\n.B \\-\\-loud\nlouder\n", "--loud"),
     ("dist/man/tuneplay.1", ".SH ENVIRONMENT\n", ".TP\n.B KT_VOLUME\nhow loud\n", "KT_VOLUME"),
     ("docs/automation.md", "|---|---|\n", "| `KT_COLOUR=N` | a setting no man page describes |\n", "KT_COLOUR"),

@@ -1,50 +1,25 @@
 #include "tunedit/commands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "melody/note_list.h"
 #include "platform/bgi.h"
 #include "platform/platform.h"
 #include "tunedit/editor_screen.h"
+#include "tunedit/history.h"
 #include "tunedit/listing.h"
+#include "tunedit/modes.h"
 #include "tunedit/naming.h"
+#include "tunedit/pointer.h"
 #include "tunedit/recovery.h"
 
 namespace tunedit {
 
 namespace {
 
-// The value a mode works on, its limits and the words of its messages.
-struct ModeRule {
-  int minimum, maximum;
-  const char* unit1;
-  const char* unit20;
-  const char* minimumMessage;
-  const char* maximumMessage;
-  const char* copyMessage;
-};
-
-const ModeRule kModeRules[2] = {
-    {melody::kRestHz, melody::kHighestHz, " 1 Hz.", " 20 Hz.", "Frecuencia m\xa1nima", "Frecuencia m\xa0xima",
-     "Copiar frecuencia anterior"},
-    {0, melody::kLongestMs, " 1 mseg.", " 20 mseg.", "Duraci\xa2n m\xa1nima", "Duraci\xa2n m\xa0xima",
-     "Copiar duraci\xa2n anterior"},
-};
-
 const char kUpArrow = 24, kDownArrow = 25, kRightArrow = 26, kLeftArrow = 27;
 const char* const kChangeFileMessage = "Cambiar de fichero";
-
-const ModeRule& rule(const EditorState& s) { return kModeRules[s.editMode == kDurationMode ? 1 : 0]; }
-
-int16_t& modeValue(EditorState& s, int16_t n) {
-  melody::NoteRecord& note = s.melody.notes[n];
-  return s.editMode == kDurationMode ? note.duration : note.frequency;
-}
-
-int16_t& modeRow(EditorState& s, int16_t n) {
-  melody::NoteRecord& note = s.melody.notes[n];
-  return s.editMode == kDurationMode ? note.durationRow : note.frequencyRow;
-}
 
 // The sum is taken in int so that a value loaded from a file can't wrap past
 // a limit; a result past the limit is set to the limit.
@@ -130,10 +105,28 @@ void copyPrevious(EditorState& s) {
   modeRow(s, s.currentNote) = modeRow(s, static_cast<int16_t>(s.currentNote - 1));
 }
 
-void setMode(EditorState& s, uint8_t mode) {
-  s.statusMessage = mode == kDurationMode ? "Modo duraci\xa2n" : "Modo frecuencia";
-  s.editMode = mode;
-  drawModeLabels(s);
+// A copy of the current note before it, the notes from it on one place
+// further; none when the last slot holds a note that counts, which would be
+// lost.
+void insertNote(EditorState& s) {
+  melody::NoteRecord* notes = s.melody.notes;
+  if (melody::counts(notes[melody::kNoteSlots])) {
+    s.statusMessage = "Ya hay 600 notas";
+    return beep();
+  }
+  std::copy_backward(&notes[s.currentNote], &notes[melody::kNoteSlots], &notes[melody::kNoteSlots] + 1);
+  s.statusMessage = "Insertar nota";
+  redrawNoteColumns(s, s.currentNote, melody::kNoteSlots);
+}
+
+// The current note gone, the notes after it one place nearer; the default
+// note in the last slot.
+void deleteNote(EditorState& s) {
+  melody::NoteRecord* notes = s.melody.notes;
+  std::copy(&notes[s.currentNote + 1], &notes[melody::kNoteSlots] + 1, &notes[s.currentNote]);
+  notes[melody::kNoteSlots] = melody::kDefaultNote;
+  s.statusMessage = "Borrar nota";
+  redrawNoteColumns(s, s.currentNote, melody::kNoteSlots);
 }
 
 void playCurrentNote(EditorState& s) {
@@ -170,6 +163,20 @@ void print(EditorState& s) {
 
 }  // namespace
 
+void setMode(EditorState& s, uint8_t mode) {
+  s.statusMessage = mode == kDurationMode ? "Modo duraci\xa2n" : "Modo frecuencia";
+  s.editMode = mode;
+  drawModeLabels(s);
+}
+
+void goToNote(EditorState& s, int16_t n) {
+  while (s.currentNote != n) {
+    if (s.currentNote < n) nextNote(s);
+    else previousNote(s);
+    plotNote(s, s.currentNote);  // as each key's own turn plots it
+  }
+}
+
 void playNote(const EditorState& s, int16_t n) {
   const melody::NoteRecord& note = s.melody.notes[n];
   kt::sound(static_cast<uint16_t>(note.frequency));
@@ -204,6 +211,7 @@ void changeFile(EditorState& s) {
   newFileName(s.melody);
   melody::resetTable(s.melody);
   markSaved(s);
+  forgetChanges(s);
   drawEditorScreen(s);
   s.currentNote = 1;
   s.editMode = kFrequencyMode;
@@ -254,13 +262,24 @@ void carryOutCommand(EditorState& s) {
       changeFile(s);
       break;
     case 'I': case 'i': print(s); break;          // PgUp, Alt+F2
+    case 'R': case 'r': insertNote(s); break;     // Ins
+    case kt::key::kBackspace: deleteNote(s); break;  // Ctrl+H
+    case kt::key::kCtrlZ: takeBack(s); break;     // Alt+[
+    case kt::key::kCtrlY: bringBack(s); break;    // Alt+P
     default: break;
   }
   // clang-format on
 }
 
 void commandTurn(EditorState& s) {
-  carryOutCommand(s);
+  // A key ends a drag: the pointer's next moves, up to its release, do nothing.
+  if (!s.pointerTurn) s.press.down = false;
+  const bool historyKey = !s.pointerTurn && (s.lastKey == kt::key::kCtrlZ || s.lastKey == kt::key::kCtrlY);
+  if (!historyKey) openChange(s);
+  if (s.pointerTurn) carryOutPointer(s, s.pointerEvent);
+  else carryOutCommand(s);
+  // A press of the pointer is one change, up to its release.
+  if (!s.press.down) closeChange(s);
   plotNote(s, s.currentNote);
   drawPositionBar(s);
   showNoteFields(s, s.currentNote);
@@ -268,10 +287,17 @@ void commandTurn(EditorState& s) {
   kt::setDocumentState(s.melody.fileName, hasUnsavedEdits(s));
 }
 
+void readCommand(EditorState& s) {
+  const kt::Input in = kt::readInput();
+  s.pointerTurn = in.isPointer;
+  s.pointerEvent = in.pointer;
+  s.lastKey = in.isPointer ? 0 : in.key;
+}
+
 void commandLoop(EditorState& s) {
   while (s.lastKey != kt::key::kEscape) {
     commandTurn(s);
-    s.lastKey = kt::readKey();
+    readCommand(s);
   }
 }
 

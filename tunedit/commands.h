@@ -12,6 +12,10 @@ using kt::beep;
 void playNote(const EditorState& s, int16_t n);
 void playMelody(EditorState& s);
 void changeFile(EditorState& s);
+// The commands that the pointer gives too: a mode chosen, as F and D do; the
+// current note moved to n as Right and Left would, plotting each note passed.
+void setMode(EditorState& s, uint8_t mode);
+void goToNote(EditorState& s, int16_t n);
 
 // Everything after the platform has started: graphics, the melody named by
 // the first argument (or a new one), the screen and the editor state.
@@ -21,6 +25,8 @@ void carryOutCommand(EditorState& s);
 // One turn of the loop without its key read: the command of lastKey, then
 // the current note plotted, the position bar and the header fields.
 void commandTurn(EditorState& s);
+// The next key into lastKey, or a pointer event for the next turn.
+void readCommand(EditorState& s);
 // Turns until lastKey is Escape, each followed by the next key.
 void commandLoop(EditorState& s);
 // Clears the screen and leaves graphics; returns the exit status, 0.

@@ -39,6 +39,12 @@ constexpr ScaleLabel kScaleLabels[] = {
 };
 // clang-format on
 
+// The plot area's pixels of a note's column, the zero line's included.
+void eraseColumn(int n) {
+  bgi::SetColor(bgi::Black);
+  bgi::Line(n + kColumnOffset, 12, n + kColumnOffset, kZeroRow);
+}
+
 }  // namespace
 
 void startGraphics() {
@@ -160,10 +166,13 @@ void eraseBarMarker(const EditorState& s) {
   bgi::Line(x, 441, x, 458);
 }
 
-void eraseNoteColumn(const EditorState& s) {
-  const int x = s.currentNote + kColumnOffset;
-  bgi::SetColor(bgi::Black);
-  bgi::Line(x, 12, x, kZeroRow);
+void eraseNoteColumn(const EditorState& s) { eraseColumn(s.currentNote); }
+
+void redrawNoteColumns(const EditorState& s, int16_t first, int16_t last) {
+  for (int n = first; n <= last; ++n) {
+    eraseColumn(n);
+    plotNote(s, static_cast<int16_t>(n));
+  }
 }
 
 // A row loaded from a file may stand anywhere; the move is made in int so

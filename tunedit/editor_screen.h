@@ -21,6 +21,9 @@ void drawPositionBar(const EditorState& s);
 void plotNote(const EditorState& s, int16_t n);
 void eraseBarMarker(const EditorState& s);
 void eraseNoteColumn(const EditorState& s);
+// The columns of notes first..last blackened and plotted again, as an insert
+// or a delete leaves them.
+void redrawNoteColumns(const EditorState& s, int16_t first, int16_t last);
 void raiseRow(int16_t& row);
 void lowerRow(int16_t& row);
 

@@ -14,5 +14,7 @@ int main(int argc, char** argv) {
   kt::startPlatform(argc, argv, "tunedit");
   // However the editor ends, unsaved edits go to a recovery file.
   kt::setEndAction([] { tunedit::recoverUnsavedEdits(editor); });
+  // And where it can end without one, the machine can ask for them as they stand.
+  kt::setKeepWorkAction([](const std::string& path) { return tunedit::keepUnsavedEdits(editor, path); });
   kt::terminate(tunedit::runEditor(editor));
 }

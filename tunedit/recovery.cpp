@@ -55,4 +55,8 @@ void recoverUnsavedEdits(const EditorState& s) {
   }
 }
 
+bool keepUnsavedEdits(const EditorState& s, const std::string& path) {
+  return hasUnsavedEdits(s) && !melody::saveMelodyAs(s.melody, path);
+}
+
 }  // namespace tunedit

@@ -2,6 +2,8 @@
 // beside the table, and a melody that would be dropped with edits since then
 // goes to a recovery file first.
 #pragma once
+#include <string>
+
 #include "tunedit/editor_state.h"
 
 namespace tunedit {
@@ -13,5 +15,8 @@ bool hasUnsavedEdits(const EditorState& s);
 // With unsaved edits, writes the melody to a new recovery file and says
 // where on standard error, in one line; a failure is that one line too.
 void recoverUnsavedEdits(const EditorState& s);
+// With unsaved edits, writes the melody to path as a save would, and says
+// whether it did; quiet (the machine asks for it now and then).
+bool keepUnsavedEdits(const EditorState& s, const std::string& path);
 
 }  // namespace tunedit

@@ -11,12 +11,25 @@ EXT = {  # extended keys: 0 and the scan code
     'Home': 71, 'Up': 72, 'PgUp': 73, 'Left': 75, 'Right': 77, 'End': 79, 'Down': 80,
     'PgDn': 81, 'Ins': 82, 'Del': 83,
 }
-PLAIN = {'Enter': 13, 'Esc': 27}
+PLAIN = {'Enter': 13, 'Esc': 27, 'Backspace': 8, 'CtrlZ': 26, 'CtrlY': 25}
+
+
+POINTER_ACTIONS = {'down': 0, 'move': 1, 'up': 2}
+
+
+def pointer(word):
+    """ptr:ACTION:X,Y (ptr2: for the secondary button) as the drive's feed takes it."""
+    head, action, at = word.split(':')
+    x, y = (int(v) for v in at.split(','))
+    return bytes([255, POINTER_ACTIONS[action] + (3 if head == 'ptr2' else 0)]) + struct.pack('<HH', x, y)
 
 
 def keys(text):
     out = bytearray()
     for word in text.split():
+        if word.startswith('ptr'):
+            out += pointer(word)
+            continue
         name, _, count = word.partition('*')
         n = int(count) if count else 1
         if name in EXT:
@@ -88,6 +101,8 @@ def main():
         '"\u00f3\u00e1\u00ed" Space*10 Backspace Tab Ins Del Home End PgUp PgDn',
         'F13 #256 pause:x "unterminated',
         'Right*0 Right*1000001 Alt+F13 snap:',
+        'ptr:down:100,200 ptr:move:150,210 ptr:up:700,-3 ptr2:down:0,0 ptr2:up:639,479',
+        'ptr:down:1 ptr:left:1,2 ptr:down:1,2,3 ptr3:up:1,1 ptr:up:123456,1',
     ]):
         write('key_script', 'script%d' % i, text.encode('utf-8'))
 
@@ -102,6 +117,12 @@ def main():
         (0x3e, 'F4 Right*6 Esc F5 Up*300 Left*300 Enter Down*400 Right*600 Enter Esc'),
         (0x40, 'F4 Left Esc'),
         (0x48, ';>?HKPM<=Esc F4 Up Esc'),
+        # By hand: a press ends the demonstration; a drag in the menu draws with the pen, a tap on a
+        # colour opens its panel, the canvas closes it and draws a line, the secondary button leaves.
+        (0x50, 'ptr:down:300,200 ptr:up:300,200 ptr:down:200,100 ptr:move:260,140 ptr:move:300,90 ptr:up:310,95 '
+               'ptr:down:15,70 ptr:up:15,70 ptr:down:400,300 ptr:up:500,350 CtrlZ ptr2:down:5,5 ptr2:up:5,5'),
+        (0x58, 'F4 Right*3 Esc ptr:down:300,200 ptr:up:350,230 ptr:down:320,260 ptr:up:320,260 '
+               'ptr:down:470,460 ptr:down:440,430 ptr:down:440,430 ptr:down:30,270 ptr:up:30,270 Esc'),
     ]
     for i, (head, text) in enumerate(paint):
         write('paint_keys', 'keys%d' % i, bytes([head]) + keys(text))
@@ -121,6 +142,10 @@ def main():
         (0x16, 1, melody, 'F10 Up Right Up q Up q Esc'),    # record 2 fails
         (0x1a, 0, melody, 'F10 Up q Esc'),                  # commit fails
         (0x1e, 4, melody, 'i Right i Esc'),                 # print line 5 fails
+        # By hand, and the notes moved and taken back.
+        (0x02, 0, melody, 'ptr:down:45,300 ptr:move:45,250 ptr:move:90,200 ptr:up:120,5 ptr:down:350,3 '
+                          'ptr:down:60,445 ptr:move:100,450 ptr:up:100,450 CtrlZ CtrlZ CtrlY Esc'),
+        (0x02, 0, melody, 'Right Ins R r Backspace CtrlZ*3 CtrlY Right Ins CtrlZ CtrlZ CtrlZ CtrlZ CtrlZ o CtrlZ Esc'),
     ]
     for i, (head, n, file, text) in enumerate(tunedit):
         data = bytes([head, n])

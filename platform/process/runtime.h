@@ -1,6 +1,7 @@
 // What start-up calls in the platform's other files besides their public
 // services, each by the file that holds it. Not for the programs.
 #pragma once
+#include <string>
 
 namespace kt {
 
@@ -15,5 +16,9 @@ void removeUnfinishedRecordFiles();
 // document.cpp: a new start has no document yet (setDocumentState), also in
 // a process that starts the platform again.
 void forgetDocument();
+// document.cpp: runs the program's keep-work action (setKeepWorkAction) for
+// path, with the graphics' viewport as it found it; false when there is no
+// action or no unsaved work.
+bool keepWork(const std::string& path);
 
 }  // namespace kt

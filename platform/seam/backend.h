@@ -7,9 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/raster/raster.h"
 
 namespace kt {
+
+// One entry of a backend's key buffer: a byte of a key, or a pointer event.
+struct InputItem {
+  bool isPointer = false;
+  uint8_t byte = 0;
+  PointerEvent pointer;
+};
 
 class Backend {
  public:
@@ -20,7 +28,10 @@ class Backend {
   // Called after every drawing operation that may have changed the framebuffer.
   virtual void screenChanged() = 0;
   virtual uint8_t readByte() = 0;  // blocking
-  virtual bool keyWaiting() = 0;   // test; leaves the byte
+  // The next byte or pointer event of the key buffer, blocking. A backend
+  // without a pointer gives its bytes.
+  virtual InputItem readInput() { return {false, readByte(), {}}; }
+  virtual bool keyWaiting() = 0;  // test; leaves the byte
   // The program clock advances by ms; samples is the speaker's rendering of
   // that span (kSampleRate Hz mono), which the backend plays while it waits.
   virtual void wait(uint16_t ms, const std::vector<int16_t>& samples) = 0;

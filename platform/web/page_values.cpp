@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
       {"WAKE_FRAME", std::to_string(kt::page::kWakeOnFrame), nullptr},
       {"STOPPED", std::to_string(static_cast<int>(kt::page::kStopped)), "a sleep's answer that ends the program"},
       {"SCREEN_PNG", literal(kt::page::kScreenPngPath), "where the program writes the screen as a PNG"},
+      {"KEPT_WORK", literal(kt::page::kKeptWorkPath), "where the program writes its unsaved work"},
       {"CP437_HIGH", literal(cp437), "the characters of the code page 437 bytes 128..255"},
   };
   std::string js =

@@ -1,9 +1,13 @@
 // Resource figures of the editors in a real window on a private Xvfb (not a
 // test: it asserts nothing and prints a markdown table): CPU time over wall
 // time of the program and of the X server while an editor waits for a key
-// and while paint's demonstration runs, and the time from start to the
-// first presented frame.
+// and while paint's demonstration runs, the time from start to the first
+// presented frame, and from a move of the mouse in a drag of paint's pen to
+// the window showing the pen there.
 // Usage: e2e_figures [seconds per CPU figure, default 5] [start-up runs, default 5]
+// Before Xlib, whose None would spoil GoogleTest's.
+#include "window_fixture.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
@@ -70,6 +74,54 @@ bool drawingAreaBlack(e2e::XSession& x, unsigned long window) {
     for (int xx = 66; xx <= 638; ++xx)
       if (u.screen.at(xx, y) != 0) return false;
   return true;
+}
+
+// Whether the window's pixel is lit.
+bool pixelLit(Display* d, Window w, int x, int y) {
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return false;
+  const bool lit = XGetPixel(image, 0, 0) != 0;
+  XDestroyImage(image);
+  return lit;
+}
+
+// ms from each move of the mouse in a drag of the pen (the pointer warped
+// to the root point of a screen pixel with the button held, the event in the
+// server when XSync returns) to the window showing that pixel drawn; the
+// next move 8 ms after it is seen.
+std::vector<double> dragToFrame(e2e::XSession& x, Display* d, const std::map<std::string, std::string>& env,
+                                const fs::path& dir, int moves) {
+  e2e::Child paint;
+  x.launch(paint, kttest::programPath("paint").string(), {}, env, dir);
+  const unsigned long w = x.findWindow("paint", 20s);
+  x.focus(w);
+  std::string error;
+  x.typeKeys({"x"}, error);
+  e2e::pollUntil([&] { return drawingAreaBlack(x, w); }, 10s);
+  x.typeKeys({"F5"}, error);
+  const e2e::XSession::Geometry g = x.geometry(w);
+  const int scale = std::max(1, std::min(g.width / 640, g.height / 480));
+  const int ox = (g.width - 640 * scale) / 2, oy = (g.height - 480 * scale) / 2;
+  const auto inWindow = [&](int px, int py) { return std::pair{ox + px * scale, oy + py * scale}; };
+  auto [wx, wy] = inWindow(100, 200);
+  e2e::runXdotool(x, {"mousemove", std::to_string(g.x + wx), std::to_string(g.y + wy)});
+  e2e::runXdotool(x, {"mousedown", "1"});
+  std::this_thread::sleep_for(200ms);
+  std::vector<double> ms;
+  for (int i = 1; i <= moves; ++i) {
+    const int px = 100 + 4 * i, py = 200 + (i % 2) * 5;
+    const auto [tx, ty] = inWindow(px, py);
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, g.x + tx, g.y + ty);
+    XSync(d, False);
+    const auto t0 = Clock::now();
+    // Asked without a pause (each ask is a round trip to the server, some 0.1 ms).
+    while (!pixelLit(d, w, tx, ty) && Clock::now() - t0 < 5s) {}
+    if (pixelLit(d, w, tx, ty)) ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    std::this_thread::sleep_for(8ms);  // a mouse reports some 125 times a second
+  }
+  e2e::runXdotool(x, {"mouseup", "1"});
+  paint.stop();
+  return ms;
 }
 
 }  // namespace
@@ -146,6 +198,16 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(500ms);
     const Share idle = measure(tunedit.pid(), x.serverPid(), seconds);
     rows.push_back({"tunedit: waiting for a key", percent(idle.program), percent(idle.server)});
+  }
+  {
+    std::vector<double> ms = dragToFrame(x, d, env, dir.path(), 100);
+    std::sort(ms.begin(), ms.end());
+    char buf[96];
+    if (ms.empty()) std::snprintf(buf, sizeof buf, "no frame");
+    else
+      std::snprintf(buf, sizeof buf, "median %.1f ms, at most %.1f ms (%zu moves)", ms[ms.size() / 2], ms.back(),
+                    ms.size());
+    rows.push_back({"paint: a drag's move of the mouse to the frame that shows the pen there", buf, ""});
   }
   XCloseDisplay(d);
 

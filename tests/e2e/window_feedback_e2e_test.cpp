@@ -1,6 +1,6 @@
 // What the window tells a user: Print Screen and F12 say in the title where
 // the picture went (the pictures folder when the current one can't take
-// it), the pointer hides while keys are typed and in full screen, and
+// it), the pointer hides while keys are typed and at rest, and
 // without a display a program says only what went wrong.
 #include <filesystem>
 #include <regex>
@@ -262,8 +262,9 @@ TEST_F(WindowTest, F12StaysInTheWindow) {
 
 #ifdef KT_HAVE_XFIXES
 // The pointer over the window hides at a key and comes back when the mouse
-// moves; in full screen it stays hidden.
-TEST_F(WindowTest, PointerHidesWhileTyping) {
+// moves, and hides again when it rests; full screen hides it until the mouse
+// moves there, as it now points.
+TEST_F(WindowTest, PointerHidesWhileTypingAndAtRest) {
   std::string error;
   ASSERT_TRUE(x_.startWindowManager(error)) << error;
   const fs::path menuSnap = dir_ / "menu.png", colourSnap = dir_ / "colours.png";
@@ -279,25 +280,30 @@ TEST_F(WindowTest, PointerHidesWhileTyping) {
   ASSERT_TRUE(observer.ok());
   const XSession::Geometry g = x_.geometry(window_);
   const int cx = g.x + g.width / 2, cy = g.y + g.height / 2;
-  ASSERT_TRUE(runXdotool(x_, {"mousemove", std::to_string(cx), std::to_string(cy)}));
+  const auto moveTo = [&](int x, int y) { return runXdotool(x_, {"mousemove", std::to_string(x), std::to_string(y)}); };
+  ASSERT_TRUE(moveTo(cx, cy));
   EXPECT_TRUE(pollUntil([&] { return observer.pointerVisible(); }, 10s)) << "no pointer over the window at the start";
 
   ASSERT_NO_FATAL_FAILURE(type("x"));
   EXPECT_TRUE(pollUntil([&] { return !observer.pointerVisible(); }, 10s)) << "the pointer stayed at a key";
-  ASSERT_TRUE(runXdotool(x_, {"mousemove", std::to_string(cx + 20), std::to_string(cy + 20)}));
+  ASSERT_TRUE(moveTo(cx + 20, cy + 20));
   EXPECT_TRUE(pollUntil([&] { return observer.pointerVisible(); }, 10s)) << "the pointer did not come back";
+  EXPECT_TRUE(pollUntil([&] { return !observer.pointerVisible(); }, 10s)) << "the pointer at rest stayed";
+  ASSERT_TRUE(moveTo(cx, cy));
+  EXPECT_TRUE(pollUntil([&] { return observer.pointerVisible(); }, 10s)) << "the rested pointer did not come back";
 
   ASSERT_NO_FATAL_FAILURE(expectPicture(menu, "the menu"));
   ASSERT_NO_FATAL_FAILURE(type("F11"));
-  EXPECT_TRUE(pollUntil([&] { return !observer.pointerVisible(); }, 10s)) << "the pointer shows in full screen";
-  // A move in full screen, then a key: once the key's picture is shown, the
-  // move before it has been taken too.
-  ASSERT_TRUE(runXdotool(x_, {"mousemove", std::to_string(cx - 50), std::to_string(cy - 50)}));
+  EXPECT_TRUE(pollUntil([&] { return !observer.pointerVisible(); }, 10s))
+      << "the pointer shows on entering full screen";
+  ASSERT_TRUE(moveTo(cx - 50, cy - 50));
+  EXPECT_TRUE(pollUntil([&] { return observer.pointerVisible(); }, 10s)) << "a move in full screen shows no pointer";
   ASSERT_NO_FATAL_FAILURE(type("F1"));
   ASSERT_NO_FATAL_FAILURE(expectPicture(colours, "the colour selector"));
-  EXPECT_FALSE(observer.pointerVisible()) << "a mouse move in full screen brought the pointer back";
+  EXPECT_TRUE(pollUntil([&] { return !observer.pointerVisible(); }, 10s))
+      << "the pointer stayed at a key in full screen";
   ASSERT_NO_FATAL_FAILURE(type("F11"));
-  ASSERT_TRUE(runXdotool(x_, {"mousemove", std::to_string(cx), std::to_string(cy)}));
+  ASSERT_TRUE(moveTo(cx, cy));
   EXPECT_TRUE(pollUntil([&] { return observer.pointerVisible(); }, 10s)) << "no pointer after full screen";
   ASSERT_NO_FATAL_FAILURE(type("Esc Esc F4 Left Esc"));
   EXPECT_EQ(exitStatus(paint), 0) << errors("paint");

@@ -163,28 +163,36 @@ TEST(UndoKeys, WithNothingToTakeBackOrBringBackTheyBeepAndChangeNothing) {
   EXPECT_EQ(kttest::readFile(dir / "sound.log"), "sound 500\ndelay 80\nnosound\nsound 500\ndelay 80\nnosound\n");
 }
 
-// While a shape's points are half picked, or the pen is down, the keys keep
-// their old meaning: nothing (for the pen, a dot like any key's).
-TEST(UndoKeys, DoNothingInsideAShapeOrAStroke) {
-  kttest::TempDir dir;
-  PaintRun how;
-  how.dir = dir.path();
-  how.env["KT_SOUND_LOG"] = (dir / "sound.log").string();
-  const std::string firstLine = tool(2) + "F5 Enter Right*30 Enter ";
-  const Shot line =
-      runPaint("x " + firstLine + "Down*10 Enter SNAP Ctrl+Z Ctrl+Y SNAP Right*10 Enter Esc F6" + leaveFrom(2), how);
-  ASSERT_EQ(line.run.status, 0) << line.run.err;
-  EXPECT_EQ(differences(line.screens[0], line.screens[1]), 0);
-  const kttest::Screen saved = kttest::readPng(dir / "DIBUJO01.PNG");
-  ASSERT_TRUE(saved.ok());
-  EXPECT_EQ(saved.at(295, 196), bgi::White) << "the first line stays";
-  EXPECT_EQ(saved.at(315, 206), bgi::White) << "the second line was drawn";
-  const Shot pen = runPaint("x F5 Right*10 Ctrl+Z Right*10 Del Esc F6" + leaveFrom(1), how);
-  ASSERT_EQ(pen.run.status, 0) << pen.run.err;
-  const kttest::Screen stroke = kttest::readPng(dir / "DIBUJO02.PNG");
-  ASSERT_TRUE(stroke.ok());
-  EXPECT_EQ(countOther(stroke, 280, 196, 299, 196, bgi::White), 0) << "the stroke went on";
-  EXPECT_FALSE(fs::exists(dir / "sound.log") && !kttest::readFile(dir / "sound.log").empty());
+// While a shape's points are half picked, or the pen is down, Ctrl+Z gives
+// up what is under way as Escape would, without a beep; the next Ctrl+Z then
+// takes back the last step, and Ctrl+Y there is no command.
+TEST(UndoKeys, InsideAShapeOrAStrokeCtrlZIsEscape) {
+  struct Case {
+    const char* name;
+    std::string before;  // the keys up to the half-done shape or the stroke
+    int toolNumber;
+  };
+  const Case cases[] = {
+      {"second point", tool(2) + "F5 Enter Right*30 Enter Down*10 Enter", 2},
+      {"third point", tool(4) + "F5 Enter Right*30 Enter Down*10 Enter Down*5 Enter Up*60 Enter Right*8", 4},
+      {"pen down", "F5 Right*10", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kttest::TempDir dir;
+    PaintRun how;
+    how.dir = dir.path();
+    how.env["KT_SOUND_LOG"] = (dir / "sound.log").string();
+    const Shot byEsc = runPaint("x " + c.before + " Esc SNAP" + leaveFrom(c.toolNumber), how);
+    const Shot byUndo =
+        runPaint("x " + c.before + " Ctrl+Y Ctrl+Z SNAP Ctrl+Z SNAP Ctrl+Y SNAP" + leaveFrom(c.toolNumber), how);
+    ASSERT_EQ(byUndo.run.status, 0) << byUndo.run.err;
+    ASSERT_EQ(byUndo.screens.size(), 3u) << byUndo.snapError;
+    EXPECT_EQ(differences(byEsc.screen, byUndo.screens[0]), 0) << "Ctrl+Z is not Escape there";
+    EXPECT_GT(differences(byUndo.screens[0], byUndo.screens[1]), 3) << "the next Ctrl+Z took nothing back";
+    EXPECT_EQ(differences(byUndo.screens[0], byUndo.screens[2]), 0) << "Ctrl+Y did not bring it back";
+    EXPECT_FALSE(fs::exists(dir / "sound.log") && !kttest::readFile(dir / "sound.log").empty()) << "a beep";
+  }
 }
 
 TEST(UndoKeys, ANewActionAfterAnUndoDropsTheRedoSteps) {

@@ -29,6 +29,25 @@ TEST(Headless, KeysArriveAsTheScriptSays) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// Pointer events come in their place among the keys: readInput gives them,
+// keyPressed sees them, readKey and readKeyByte pass over them.
+TEST(Headless, PointerEventsArriveAmongTheKeys) {
+  const struct {
+    std::vector<std::string> verbs;
+    const char* out;
+  } cases[] = {
+      {{"input", "input", "input", "input"}, "pointer 0 0 3 4\nkey 77\npointer 1 0 639 0\npointer 2 1 9 9\n"},
+      {{"key", "input"}, "key 77\npointer 1 0 639 0\n"},
+      {{"byte", "byte", "input"}, "byte 0\nbyte 77\npointer 1 0 639 0\n"},
+      {{"test", "input", "test"}, "pressed 1\npointer 0 0 3 4\npressed 1\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = probe(c.verbs, {{"KT_KEYS", "ptr:down:3,4 Right ptr:move:900,-9 ptr2:up:9,9"}});
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+}
+
 TEST(Headless, ScriptFromStandardInput) {
   RunOptions o;
   o.args = {"key", "key"};

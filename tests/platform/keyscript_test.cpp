@@ -6,13 +6,18 @@
 
 namespace {
 
-// The script flattened: bytes as they are, pauses as [pMS], snaps as [sPATH].
+// The script flattened: bytes as they are, pauses as [pMS], snaps as [sPATH],
+// pointer events as [ACTION BUTTON X,Y] with the numbers of their enums.
 std::string flatten(const kt::KeyScript& s) {
   std::string out;
   for (const kt::KeyItem& i : s.items) {
     if (i.kind == kt::KeyItem::Kind::Bytes) out += i.bytes;
     else if (i.kind == kt::KeyItem::Kind::Pause) out += "[p" + std::to_string(i.ms) + "]";
-    else out += "[s" + i.path + "]";
+    else if (i.kind == kt::KeyItem::Kind::Snap) out += "[s" + i.path + "]";
+    else
+      out += "[" + std::to_string(static_cast<int>(i.pointer.action)) + " " +
+             std::to_string(static_cast<int>(i.pointer.button)) + " " + std::to_string(i.pointer.x) + "," +
+             std::to_string(i.pointer.y) + "]";
   }
   return out;
 }
@@ -36,6 +41,10 @@ TEST(KeyScript, TokensGiveTheirBytes) {
       {"Right*3 x*2 \"ab\"*2", ext(77) + ext(77) + ext(77) + "xxabab"},
       {"a pause:250 b Pause:0", "a[p250]b[p0]"},
       {"snap:out/a.png snap:x*2.png", "[sout/a.png][sx*2.png]"},
+      {"ptr:down:10,20 ptr:move:639,479 PTR:UP:0,0", "[0 0 10,20][1 0 639,479][2 0 0,0]"},
+      {"ptr2:down:5,6 a ptr2:up:5,6", "[0 1 5,6]a[2 1 5,6]"},
+      // Beyond the screen a point is taken at its edge.
+      {"ptr:move:640,480 ptr:move:-3,-1 ptr:move:99999,7", "[1 0 639,479][1 0 0,0][1 0 639,7]"},
       {"  \n\t", ""},
   };
   for (const auto& c : cases) {
@@ -62,6 +71,12 @@ TEST(KeyScript, MalformedScriptsNameTokenAndPosition) {
       {"\xe2\x82\xac", "\xe2\x82\xac", 1, 1},  // the euro sign has no code page 437 byte
       {"snap:", "snap:", 1, 1},
       {"Left Left x*2*", "x*2*", 11, 3},
+      {"ptr:down:1", "ptr:down:1", 1, 1},
+      {"a ptr:press:1,2", "ptr:press:1,2", 3, 2},
+      {"ptr:up:1,2,3", "ptr:up:1,2,3", 1, 1},
+      {"ptr:move:x,1", "ptr:move:x,1", 1, 1},
+      {"ptr:move:1,100000", "ptr:move:1,100000", 1, 1},
+      {"ptr3:down:1,1", "ptr3:down:1,1", 1, 1},
   };
   for (const auto& c : cases) {
     kt::KeyScript s;

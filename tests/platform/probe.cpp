@@ -7,6 +7,7 @@
 //   key                     readKey; prints "key N"
 //   byte                    readKeyByte; prints "byte N"
 //   test                    keyPressed; prints "pressed 0|1"
+//   input                   readInput; prints "key N" or "pointer ACTION BUTTON X Y" (the enums' numbers)
 //   clock                   prints "clock MS" (the virtual clock)
 //   sound:F  nosound  delay:MS
 //   print:TEXT              printerWrite with \n \r \\ \xHH escapes; prints "print-error CODE TEXT" on failure
@@ -106,6 +107,13 @@ int main(int argc, char** argv) {
       say("key " + std::to_string(kt::readKey()));
     } else if (verb == "byte") {
       say("byte " + std::to_string(kt::readKeyByte()));
+    } else if (verb == "input") {
+      const kt::Input in = kt::readInput();
+      const kt::PointerEvent& p = in.pointer;
+      say(in.isPointer
+              ? "pointer " + std::to_string(static_cast<int>(p.action)) + " " +
+                    std::to_string(static_cast<int>(p.button)) + " " + std::to_string(p.x) + " " + std::to_string(p.y)
+              : "key " + std::to_string(in.key));
     } else if (verb == "test") {
       say(std::string("pressed ") + (kt::keyPressed() ? "1" : "0"));
     } else if (verb == "clock") {

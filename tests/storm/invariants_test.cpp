@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "in_directory.h"
 #include "support/drive/paint_drive.h"
@@ -108,6 +109,85 @@ TEST(Invariants, TuneditChangesAllowedAndNot) {
     ASSERT_EQ(drive::tuneditBroken(s, w), "");
     c.change(s);
     EXPECT_EQ(drive::tuneditBroken(s, w).empty(), c.fine) << c.name << ": " << drive::tuneditBroken(s, w);
+  }
+}
+
+// Inserts, deletes, the pointer's drags and undo against the watch's model,
+// each case a turn or two from a primed watch over notes 1..3 of their own,
+// with note 2 current; the last turn's verdict counts.
+TEST(Invariants, TuneditMovedNotesPointerAndUndo) {
+  using Turn = std::function<void(tunedit::EditorState&)>;
+  const auto emptyUndo = [](bool changes) {
+    return [changes](tunedit::EditorState& s) {
+      s.lastKey = kt::key::kCtrlZ, s.statusMessage = s.shownMessage = "Nada que deshacer";
+      if (changes) s.melody.notes[2].frequency = 1;
+    };
+  };
+  const auto upOnNote2 = [](tunedit::EditorState& s) {
+    s.lastKey = kt::key::kUp, s.melody.notes[2].frequency += 20, --s.melody.notes[2].frequencyRow;
+  };
+  const auto undoTo = [](int note, int frequency) {
+    return [note, frequency](tunedit::EditorState& s) {
+      s.lastKey = kt::key::kCtrlZ, s.currentNote = static_cast<int16_t>(note),
+      s.melody.notes[2].frequency = static_cast<int16_t>(frequency), ++s.melody.notes[2].frequencyRow;
+      s.statusMessage = s.shownMessage = "Deshacer";
+    };
+  };
+  const auto dragTo = [](int note, int frequency, int row, int changed) {
+    return [=](tunedit::EditorState& s) {
+      s.pointerTurn = true, s.lastKey = 0, s.currentNote = static_cast<int16_t>(note);
+      s.melody.notes[changed].frequency = static_cast<int16_t>(frequency);
+      s.melody.notes[changed].frequencyRow = static_cast<int16_t>(row);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::vector<Turn> turns;
+    bool fine;
+  };
+  const Case cases[] = {
+      {"an insert",
+       {[](tunedit::EditorState& s) {
+         s.lastKey = 'R', s.melody.notes[3] = s.melody.notes[2], s.melody.notes[4] = {300, 30, 425, 438};
+       }},
+       true},
+      {"an insert without its copy",
+       {[](tunedit::EditorState& s) { s.lastKey = 'R', s.melody.notes[4] = s.melody.notes[3]; }},
+       false},
+      {"a delete",
+       {[](tunedit::EditorState& s) {
+         s.lastKey = 8, s.melody.notes[2] = s.melody.notes[3], s.melody.notes[3] = melody::kDefaultNote;
+       }},
+       true},
+      {"a delete that keeps the last note",
+       {[](tunedit::EditorState& s) { s.lastKey = 8, s.melody.notes[2] = s.melody.notes[3]; }},
+       false},
+      {"an empty undo", {emptyUndo(false)}, true},
+      {"an empty undo that changes", {emptyUndo(true)}, false},
+      {"an undo", {upOnNote2, undoTo(2, 200)}, true},
+      {"an undo to another note", {upOnNote2, undoTo(3, 200)}, false},
+      {"an undo to another value", {upOnNote2, undoTo(2, 180)}, false},
+      {"a drag on its way", {dragTo(4, 4000, 240, 3)}, true},
+      {"a drag off its way", {dragTo(4, 4000, 240, 5)}, false},
+      {"a drag off the value's row", {dragTo(4, 4000, 241, 3)}, false},
+  };
+  for (const Case& c : cases) {
+    tunedit::EditorState s;
+    melody::resetTable(s.melody);
+    s.melody.fileName = "KTNONE.SND";
+    s.melody.notes[1] = {100, 10, 435, 440};
+    s.melody.notes[2] = {200, 20, 430, 439};
+    s.melody.notes[3] = {300, 30, 425, 438};
+    s.currentNote = 2;
+    s.statusMessage = s.shownMessage = "m";
+    drive::TuneditWatch w;
+    ASSERT_EQ(drive::tuneditBroken(s, w), "");
+    std::string verdict;
+    for (const Turn& turn : c.turns) {
+      turn(s);
+      verdict = drive::tuneditBroken(s, w);
+    }
+    EXPECT_EQ(verdict.empty(), c.fine) << c.name << ": " << verdict;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "key_mix.h"
 
+#include "support/drive/checking_backend.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -7,6 +10,24 @@ namespace storm {
 
 const std::string kAnyOrdinary = "any ordinary";
 const std::string kAnyExtended = "any extended";
+const std::string kAnyDrag = "any drag";
+const std::string kAnyPointer = "any pointer";
+
+namespace {
+
+// The events of one drag, at most left of them.
+size_t addDrag(std::mt19937_64& random, std::vector<uint8_t>& out, size_t left) {
+  std::uniform_int_distribution<int> x(0, 639), y(0, 479), moves(0, 12);
+  const size_t events = std::min<size_t>(left, static_cast<size_t>(moves(random)) + 2);
+  for (size_t e = 0; e < events; ++e) {
+    const int action = e == 0 ? 0 : e + 1 == events ? 2 : 1;
+    const std::string b = drive::pointerBytes(action, false, x(random), y(random));
+    out.insert(out.end(), b.begin(), b.end());
+  }
+  return events;
+}
+
+}  // namespace
 
 std::string ext(uint8_t scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
@@ -28,6 +49,12 @@ std::vector<uint8_t> keyStream(const std::vector<KeyWeight>& mix, uint64_t seed,
       } else if (key == kAnyExtended) {
         out.push_back(0);
         out.push_back(static_cast<uint8_t>(byte(random)));
+      } else if (key == kAnyDrag) {
+        i += addDrag(random, out, count - i) - 1;
+      } else if (key == kAnyPointer) {
+        const std::string b =
+            drive::pointerBytes(byte(random) % 3, byte(random) % 2, byte(random) * 640 / 256, byte(random) * 480 / 256);
+        out.insert(out.end(), b.begin(), b.end());
       } else {
         out.insert(out.end(), key.begin(), key.end());
       }

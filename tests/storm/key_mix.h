@@ -19,6 +19,11 @@ struct KeyWeight {
 // any byte.
 extern const std::string kAnyOrdinary;
 extern const std::string kAnyExtended;
+// Pointer events (for a feed that takes them): a drag of the primary button,
+// a press at a random point, up to 12 moves and the release, each event one
+// key; and one event of any action and button anywhere.
+extern const std::string kAnyDrag;
+extern const std::string kAnyPointer;
 
 std::string ext(uint8_t scanCode);  // 0 and the scan code
 

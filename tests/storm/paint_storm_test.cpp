@@ -34,28 +34,42 @@ const std::vector<storm::KeyWeight> kPaintMix = {
     {{storm::kAnyExtended}, 20},
 };
 
-TEST(PaintStorm, HundredThousandKeysKeepEveryInvariant) {
+// With the pointer too: drags and stray events over the whole screen, among the keys.
+std::vector<storm::KeyWeight> withThePointer(std::vector<storm::KeyWeight> mix) {
+  mix.push_back({{storm::kAnyDrag}, 120});
+  mix.push_back({{storm::kAnyPointer}, 20});
+  return mix;
+}
+
+void runStorm(const std::vector<storm::KeyWeight>& mix, bool pointers) {
   const uint64_t seed = storm::stormSeed(1);
   SCOPED_TRACE("replay with KT_STORM_SEED=" + std::to_string(seed));
   const storm::InFreshDirectory dir;
-  const std::vector<uint8_t> keys = storm::keyStream(kPaintMix, seed, 100000);
+  const std::vector<uint8_t> keys = storm::keyStream(mix, seed, 100000);
 
   drive::setOnBroken(drive::OnBroken::Throw);
   drive::Feed feed;
   feed.data = keys.data();
   feed.size = keys.size();
+  feed.pointers = pointers;
   std::vector<int> statuses;
   try {
     while (feed.next < feed.size) statuses.push_back(drive::drivePaint(feed, seed + statuses.size()));
   } catch (const drive::Broken& b) {
     FAIL() << "run " << statuses.size() + 1 << ", " << b.what;
   }
-  EXPECT_EQ(feed.keys, 100000u);
+  // With the pointer an ordinary 255 begins a pointer event, which takes the keys after it.
+  if (pointers) EXPECT_EQ(feed.next, feed.size);
+  else EXPECT_EQ(feed.keys, 100000u);
   // Every run but the last ends through the exit tool; the last one may be
   // stopped by the end of the keys.
   ASSERT_GE(statuses.size(), 2u) << "the exit tool was never closed";
   for (size_t i = 0; i + 1 < statuses.size(); ++i) EXPECT_EQ(statuses[i], 0) << "run " << i + 1;
   EXPECT_TRUE(statuses.back() == 0 || statuses.back() == 3) << statuses.back();
 }
+
+TEST(PaintStorm, HundredThousandKeysKeepEveryInvariant) { runStorm(kPaintMix, false); }
+
+TEST(PaintStorm, HundredThousandKeysAndPointerEventsKeepEveryInvariant) { runStorm(withThePointer(kPaintMix), true); }
 
 }  // namespace

@@ -49,12 +49,22 @@ std::string wildMelody() {
   return bytes;
 }
 
-TEST(TuneditStorm, HundredThousandKeysKeepEveryInvariant) {
+// The new commands and the pointer: inserts, deletes, undo and redo among
+// drags over the plot, the bar and the captions.
+std::vector<storm::KeyWeight> withThePointer(std::vector<storm::KeyWeight> mix) {
+  mix.push_back({{ext(kt::key::kInsert), "R", "r", "\b"}, 40});
+  mix.push_back({{"\x1a", "\x19"}, 60, 20});  // Ctrl+Z, Ctrl+Y, in runs
+  mix.push_back({{storm::kAnyDrag}, 120});
+  mix.push_back({{storm::kAnyPointer}, 10});
+  return mix;
+}
+
+void runStorm(const std::vector<storm::KeyWeight>& mix, bool pointers) {
   const uint64_t seed = storm::stormSeed(1);
   SCOPED_TRACE("replay with KT_STORM_SEED=" + std::to_string(seed));
   const storm::InFreshDirectory dir;
   kttest::writeFile(dir / "KTWILD.SND", wildMelody());
-  const std::vector<uint8_t> keys = storm::keyStream(kTuneditMix, seed, 100000);
+  const std::vector<uint8_t> keys = storm::keyStream(mix, seed, 100000);
   struct Start {
     std::vector<std::string> args;
     std::string faults;
@@ -66,6 +76,7 @@ TEST(TuneditStorm, HundredThousandKeysKeepEveryInvariant) {
   feed.data = keys.data();
   feed.size = keys.size();
   feed.patience = 5;  // a played melody goes on for a few notes before a key shows
+  feed.pointers = pointers;
   std::vector<int> statuses;
   try {
     while (feed.next < feed.size) {
@@ -75,11 +86,19 @@ TEST(TuneditStorm, HundredThousandKeysKeepEveryInvariant) {
   } catch (const drive::Broken& b) {
     FAIL() << "run " << statuses.size() + 1 << ", " << b.what;
   }
-  EXPECT_EQ(feed.keys, 100000u);
+  // With the pointer an ordinary 255 begins a pointer event, which takes the keys after it.
+  if (pointers) EXPECT_EQ(feed.next, feed.size);
+  else EXPECT_EQ(feed.keys, 100000u);
   ASSERT_GE(statuses.size(), 4u) << "Escape never came often enough to start each way";
   for (size_t i = 0; i + 1 < statuses.size(); ++i) EXPECT_EQ(statuses[i], 0) << "run " << i + 1;
   EXPECT_TRUE(statuses.back() == 0 || statuses.back() == 3) << statuses.back();
   EXPECT_TRUE(kttest::readFile(dir / "KTSTORM.SND").size() % 8 == 0);
+}
+
+TEST(TuneditStorm, HundredThousandKeysKeepEveryInvariant) { runStorm(kTuneditMix, false); }
+
+TEST(TuneditStorm, HundredThousandKeysAndPointerEventsKeepEveryInvariant) {
+  runStorm(withThePointer(kTuneditMix), true);
 }
 
 }  // namespace

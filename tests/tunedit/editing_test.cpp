@@ -239,7 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AliasCase{"", "Alt+F10", "\x08 \x1b KTSONG.SND"}, AliasCase{"", "i", "Imprimir datos"},
                     AliasCase{"", "I", "Imprimir datos"}, AliasCase{"", "PgUp", "Imprimir datos"},
                     AliasCase{"", "Alt+F2", "Imprimir datos"}, AliasCase{"", "o", "Cambiar de fichero"},
-                    AliasCase{"", "Alt+F8", "Cambiar de fichero"}, AliasCase{"Right", "Ins", "\x1a"},
+                    AliasCase{"", "Alt+F8", "Cambiar de fichero"}, AliasCase{"Right", "Ins", "Insertar nota"},
+                    AliasCase{"Right", "R", "Insertar nota"}, AliasCase{"Right", "r", "Insertar nota"},
+                    AliasCase{"Right", "Backspace", "Borrar nota"}, AliasCase{"Right", "Ctrl+H", "Borrar nota"},
+                    AliasCase{"Up", "Ctrl+Z", "Deshacer"}, AliasCase{"Up", "#0 #26", "Deshacer"},
+                    AliasCase{"Up Ctrl+Z", "Ctrl+Y", "Rehacer"}, AliasCase{"Up Ctrl+Z", "Alt+P", "Rehacer"},
                     AliasCase{"Right", "#0", "\x1a"}, AliasCase{"Right", "Enter", "\x1a"}),
     [](const auto& i) { return caseName(i.index, std::string(i.param.before) + " " + i.param.key); });
 // clang-format on

@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PlayCase{"c pause:150 C pause:60000 Esc", tone(440, 100) + tone(660, 200) + kWholeSong},
                     PlayCase{"c pause:150 Esc", tone(440, 100) + tone(660, 200)},
                     PlayCase{"c pause:50 Esc", tone(440, 100)},
+                    // A press of the pointer stops it too, and is then the note chosen.
+                    PlayCase{"c pause:150 ptr:down:42,300 ptr:up:42,300 s pause:60000 Esc",
+                             tone(440, 100) + tone(660, 200) + tone(880, 300)},
                     PlayCase{"c Right Right s Esc", tone(440, 100) + tone(660, 200)},
                     PlayCase{"Right Right s Esc", tone(660, 200)},
                     PlayCase{"Right s Esc", tone(500, 0)}),

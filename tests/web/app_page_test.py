@@ -115,9 +115,13 @@ class AppPage(unittest.TestCase):
         self.assertEqual(self.web.page.evaluate_bytes("ktsuite.sound()"), self.want_sound)
 
     def panel_links(self):
+        # A link is made when it is about to be followed or copied: focused first.
         return self.web.page.evaluate("""Object.fromEntries(Array.from(document.querySelectorAll('#files li'), li => [
             li.querySelector('span').textContent.split(' ')[0],
-            Object.fromEntries(Array.from(li.querySelectorAll('a, button'), e => [e.textContent, e.href || null]))]))""")
+            Object.fromEntries(Array.from(li.querySelectorAll('a, button'), e => {
+              e.dispatchEvent(new Event('focus'));
+              return [e.textContent, e.href || null];
+            }))]))""")
 
     def test_a_link_to_listen_plays_the_melody_after_a_tap(self):
         self.web.store({FILE: melody(NOTES)})

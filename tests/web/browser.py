@@ -97,7 +97,21 @@ class Browser:
         targets = [t for t in self._json("/json/list") if t.get("type") == "page"]
         if not targets:
             targets = [self._json("/json/new?about:blank", method="PUT")]
-        session = PageSession(targets[0]["webSocketDebuggerUrl"])
+        return self._session(targets[0])
+
+    def new_page(self):
+        """A new tab of the same browser (the same profile and storage), as a session."""
+        return self._session(self._json("/json/new?about:blank", method="PUT"))
+
+    def close_page(self, session):
+        """Closes the tab as the browser's own close does, asking nothing of the page."""
+        req = urllib.request.Request("http://127.0.0.1:%d/json/close/%s" % (self.port, session.target_id))
+        with urllib.request.urlopen(req, timeout=10) as r:
+            r.read()  # a line of text, not JSON
+
+    def _session(self, target):
+        session = PageSession(target["webSocketDebuggerUrl"])
+        session.target_id = target["id"]
         session.call("Page.enable")
         session.call("Runtime.enable")
         session.call("Network.enable")
@@ -154,6 +168,7 @@ class PageSession:
         self.events = []
         self.exceptions = []
         self.console = []
+        self.bindings = []  # (name, payload) of each call the page made to a binding (Runtime.addBinding)
 
     def call(self, method, timeout=30, **params):
         self.next_id += 1
@@ -187,9 +202,16 @@ class PageSession:
         if msg["method"] == "Runtime.exceptionThrown":
             d = msg["params"]["exceptionDetails"]
             self.exceptions.append(d.get("exception", {}).get("description") or d.get("text"))
+        elif msg["method"] == "Runtime.bindingCalled":
+            self.bindings.append((msg["params"]["name"], msg["params"]["payload"]))
         elif msg["method"] == "Runtime.consoleAPICalled":
             self.console.append(" ".join(str(a.get("value", a.get("description", "")))
                                          for a in msg["params"]["args"]))
+
+    def send(self, method, **params):
+        """A call whose answer is not awaited (Page.crash never gets one)."""
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
 
     def pump(self, seconds):
         """Takes the events that arrive during the next `seconds`."""

@@ -21,14 +21,18 @@ CONVERTER = os.path.join(web_case.BUILD_DIR, "convert", "ktsuite-convert")
 EDGES = b"".join(struct.pack("<hhhh", f, ms, 0, 0)
                  for f, ms in [(10, 7), (19, 40), (8570, 25), (440, 0), (1000, -10), (523, 333)]) + b"xy"
 
-# Downloads are caught at the link's click: name, type and bytes.
+# Downloads are caught at the link's click: name, type and bytes (the blob
+# its address was made for: the site's policy lets nothing fetch a blob).
 CATCH_DOWNLOADS = """(() => {
   window.__downloads = [];
+  const blobs = new Map();
+  const make = URL.createObjectURL;
+  URL.createObjectURL = (b) => { const url = make(b); blobs.set(url, b); return url; };
   HTMLAnchorElement.prototype.click = function () {
     if (!this.download) return;
     const name = this.download;
-    window.__downloads.push(fetch(this.href).then(r => r.blob())
-      .then(b => b.arrayBuffer().then(a => ({name, type: b.type, bytes: new Uint8Array(a)}))));
+    const b = blobs.get(this.href);
+    window.__downloads.push(b.arrayBuffer().then(a => ({name, type: b.type, bytes: new Uint8Array(a)})));
   };
 })();"""
 

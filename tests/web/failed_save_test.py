@@ -10,24 +10,27 @@ import web_case
 
 DEMO = web_case.DEMO
 EDITS = ["Right*3", "Up*2"]  # an edit that makes no sound, so the only tone is the beep
-DB_NAME, DB_STORE = "/kt", "FILE_DATA"  # where emscripten's IDBFS keeps the mount at /kt
+DB_NAME, DB_STORE = "/kt", "FILE_DATA"  # where the page keeps the files under /kt
 STORED_PATH = "/kt/files/" + DEMO
 
-# From its n-th call on, every syncfs of the mount to IndexedDB calls back
-# with an error, as when the quota is full or the user has cleared the site's
-# storage; the real one is kept to be put back.
+# From its n-th call on, every file IndexedDB is handed to keep has its
+# transaction abandoned, as when the quota is full or the user has cleared
+# the site's storage; the real put is kept to be put back.
 BREAK_SYNCFS = """((failFrom) => {
-    window.ktTestSyncfs = IDBFS.syncfs;
+    window.ktTestPut = IDBObjectStore.prototype.put;
     window.ktTestRefused = 0;
     let calls = 0;
-    IDBFS.syncfs = (mount, populate, callback) => {
-        if (++calls < failFrom) return window.ktTestSyncfs(mount, populate, callback);
-        window.ktTestRefused++;
-        setTimeout(() => callback(new Error('IndexedDB refused the write')), 0);
+    IDBObjectStore.prototype.put = function (...a) {
+        const r = window.ktTestPut.apply(this, a);
+        if (++calls >= failFrom) {
+            window.ktTestRefused++;
+            this.transaction.abort();
+        }
+        return r;
     };
     return true;
 })(%d)"""
-MEND_SYNCFS = "(() => { IDBFS.syncfs = window.ktTestSyncfs; return true; })()"
+MEND_SYNCFS = "(() => { IDBObjectStore.prototype.put = window.ktTestPut; return true; })()"
 
 # A request on the store IndexedDB keeps the mount in, not the page's copy in memory.
 STORE_REQUEST = """new Promise((resolve, reject) => {
@@ -119,6 +122,28 @@ class FailedSave(unittest.TestCase):
 
         self.assertEqual(self.web.open(url), "running")
         self.assertEqual(self.web.read_file(DEMO), saved_file, "the saved melody is gone after a reload")
+
+    def test_a_recovery_the_full_storage_refuses_is_said(self):
+        # As a browser whose storage is full: every file IndexedDB is handed is refused.
+        full = ("IDBObjectStore.prototype.put = () => { throw new DOMException("
+                "'the quota is exceeded', 'QuotaExceededError'); }; true")
+        for profile, leave in (("portrait", ["Esc"]), ("desktop", ["o"])):
+            with self.subTest(profile=profile, leave=leave):
+                self.web.emulate(profile)
+                self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
+                self.assertTrue(self.web.page.evaluate(full))
+                if profile == "desktop":
+                    self.web.type(EDITS + leave)
+                else:
+                    self.web.tap_keys(EDITS + leave)
+                said = "No se pudieron guardar los cambios en Recuperadas: el almacenamiento del navegador está lleno."
+                self.web.page.wait_for("ktsuite.message === %r" % said, what="the failed recovery said")
+                if leave == ["Esc"]:
+                    self.assertEqual(self.web.wait_state(["ended"]), "ended")
+                    self.assertEqual(self.web.page.evaluate("document.getElementById('ended-text').textContent"),
+                                     "tunedit ha terminado. " + said)
+                self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
+                self.assertEqual([f for f in self.web.files() if f.startswith("recovered/")], [])
 
 
 if __name__ == "__main__":

@@ -71,7 +71,12 @@ class NativeRun:
 def read_indexed_png(path):
     """A palette PNG (bit depth 1, 2, 4 or 8, not interlaced) as (indices, palette)."""
     with open(path, "rb") as f:
-        data = f.read()
+        return indexed_png(f.read(), path)
+
+
+def indexed_png(data, path="the PNG"):
+    """read_indexed_png of the bytes of a file."""
+    data = bytes(data)
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(path + " is not a PNG")
     pos, idat, palette, header = 8, b"", None, None

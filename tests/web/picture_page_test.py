@@ -3,9 +3,7 @@ native headless run's screen, pixel for pixel (stb's decoder in the wasm,
 libpng's natively), F6 stores a compressed 4-bit PNG of the same pixels,
 undo works as natively, the files panel lists the pictures with a link
 that opens them, and the screen's PNG is compressed too."""
-import os
 import struct
-import tempfile
 import unittest
 import zlib
 
@@ -61,15 +59,6 @@ def fixtures():
     rgb = png(80, 60, 2, 8, [[(x * 3, 255 - y * 4, (x * y) % 256) for x in range(80)] for y in range(60)],
               extra=chunk(b"gAMA", struct.pack(">I", 30000)))
     return {"ALPHA.png": rgba, "PALETTE.png": palette, "GREY16.PNG": grey, "GAMMA.png": rgb}
-
-
-def decoded(data):
-    with tempfile.NamedTemporaryFile(suffix=".png", delete=False) as f:
-        f.write(data)
-    try:
-        return native.read_indexed_png(f.name)
-    finally:
-        os.unlink(f.name)
 
 
 DRAWING = ["x", "F1", "Right*4", "Esc", "F4", "Right*5", "Esc", "F5", "Enter", "Right*40", "Down*30", "Enter", "Esc",
@@ -130,7 +119,7 @@ class PicturePage(unittest.TestCase):
         self.assertIsNotNone(stored)
         self.assertEqual(stored[24:26], b"\x04\x03", "4-bit indexed")
         self.assertLess(len(stored), 4000, "compressed")
-        self.assertEqual(decoded(bytes(stored)), decoded(want_file))
+        self.assertEqual(native.indexed_png(stored), native.indexed_png(want_file))
         self.assertIn("DIBUJO01.PNG", self.web.files())
         # The screen's PNG, as the panel's button downloads it, is compressed too.
         size = self.web.page.evaluate(

@@ -2,11 +2,11 @@
 service worker keeps every file of it, and the printout panel shows code page
 437 as Python's own table of it does."""
 import os
+import re
 import unittest
 
 import web_case
 
-CACHE = "ktsuite-1"
 # Files of a site that the worker does not keep: source maps, which only
 # the developer tools ask for, and the worker, which the browser keeps itself.
 NOT_KEPT = (".map", "sw.js")
@@ -17,6 +17,12 @@ PRINTABLE = bytes(range(32, 256)) + b"\r\n"
 
 def site_files(site):
     return sorted(f for f in os.listdir(site) if not f.endswith(NOT_KEPT))
+
+
+def cache_name(site):
+    """The cache of the site's version, as its worker names it."""
+    with open(os.path.join(site, "sw.js")) as f:
+        return "ktsuite-" + re.search(r"VERSION\s*=\s*[\"']([0-9a-f]+)", f.read()).group(1)
 
 
 class Site(unittest.TestCase):
@@ -43,11 +49,10 @@ class Site(unittest.TestCase):
                         timeout=30, what="an active service worker")
                     kept = web.page.evaluate(
                         "caches.open(%r).then(c => c.keys()).then(ks => ks.map(r => new URL(r.url).pathname))"
-                        % CACHE)
+                        % cache_name(site))
                 finally:
                     web.close()
-                self.assertIn("/", kept)
-                self.assertEqual(sorted(p.lstrip("/") for p in kept if p != "/"), site_files(site))
+                self.assertEqual(sorted(p.lstrip("/") for p in kept), site_files(site))
 
     def test_the_printout_shows_code_page_437(self):
         web = web_case.WebPage()

@@ -22,6 +22,9 @@ UPLOADS = [
     ("KTOVER.SND", NOTE * 601, "601 notas y una melodía tiene 600 como mucho"),
     ("KTBIG.SND", NOTE * (10 * 1024 * 1024 // 8), "1310720 notas y una melodía tiene 600 como mucho"),
     ("KTPART.SND", NOTE * 600 + NOTE[:7], "4807 bytes no son registros de 8 bytes"),
+    # The folder's listing leaves dot files out: one would be stored and never shown.
+    (".hidden.png", b"\x89PNG\r\n\x1a\n" + bytes(40), "un nombre que empieza por un punto quedaría oculto"),
+    (".KTDOT.SND", NOTE * 3, "un nombre que empieza por un punto quedaría oculto"),
 ]
 
 NO_INDEXEDDB = "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"
@@ -124,13 +127,16 @@ class StoredPage(unittest.TestCase):
 
         # A link for the melody that fits, none for one stored past the rule.
         self.web.write_file("KTOVER.SND", NOTE * 601)
-        self.web.page.pump(1.2)  # the panel looks at the files each second
+        self.web.page.pump(0.3)  # the panel shows the stored file
         links = self.web.page.evaluate("Array.from(document.querySelectorAll('#files li'), li =>"
                                        " [li.querySelector('span').textContent, !!li.querySelector('a')])")
         self.assertIn(["KTFULL.SND (600 notas)", True], links)
         self.assertIn(["KTOVER.SND (601 notas)", False], links)
-        link = self.web.page.evaluate("Array.from(document.querySelectorAll('#files li'))"
-                                      ".find(li => li.textContent.startsWith('KTFULL')).querySelector('a').href")
+        # The link is made when it is about to be followed or copied.
+        link = self.web.page.evaluate("(() => { const a = Array.from(document.querySelectorAll('#files li'))"
+                                      ".find(li => li.textContent.startsWith('KTFULL')).querySelector('a');"
+                                      " a.dispatchEvent(new Event('focus')); return a.href; })()")
+        self.assertIn("#melody=", link)
         self.assertLess(len(link), 6600, "a link of %d characters for 600 notes" % len(link))
 
         # A link that carries more than the editor takes is refused as well.

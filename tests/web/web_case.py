@@ -85,6 +85,21 @@ PROFILES = {
 TOUCH_PROFILES = tuple(p for p, (_, _, touch) in PROFILES.items() if touch)
 
 
+POLICY_BINDING = "ktPolicyViolation"
+
+
+def watch_policy(page):
+    """Has every document of the page report what its Content-Security-Policy refused."""
+    page.call("Runtime.addBinding", name=POLICY_BINDING)
+    page.add_script_on_new_document(
+        "document.addEventListener('securitypolicyviolation', e => %s([e.violatedDirective, e.blockedURI,"
+        " e.sourceFile + ':' + e.lineNumber].join(' ')));" % POLICY_BINDING)
+
+
+def policy_violations(page):
+    return [payload for name, payload in page.bindings if name == POLICY_BINDING]
+
+
 class WebPage:
     """A fresh browser on a fresh server of the built site, and its one page."""
 
@@ -98,14 +113,45 @@ class WebPage:
             self.server.close()
             raise
         self.page = self.browser.page()
+        watch_policy(self.page)
         self.uploads = None  # the folder of the files handed to the page's upload, made at the first
+        self.tabs = []  # the other tabs opened, closed with this one
+
+    def another_tab(self):
+        """A second tab of the same browser on the same server: the same stored
+        files. Closing it closes only its session."""
+        tab = WebPage.__new__(WebPage)
+        tab.server, tab.browser, tab.uploads, tab.owner, tab.tabs = self.server, self.browser, None, self, []
+        tab.page = self.browser.new_page()
+        watch_policy(tab.page)
+        self.tabs.append(tab)
+        return tab
 
     def close(self):
+        """Ends the browser and the server; fails when a page broke the site's
+        Content-Security-Policy, which every page test so runs under."""
+        if self.page is None:
+            return  # closed already
+        broken = []
+        for tab in self.tabs:
+            try:
+                tab.close()
+            except AssertionError as e:
+                broken.append(str(e))
+        try:
+            self.page.pump(0.05)
+        except Exception:
+            pass  # a page that was crashed or closed on purpose
+        broken += policy_violations(self.page)
         self.page.close()
-        self.browser.close()
-        self.server.close()
+        self.page = None
         if self.uploads:
             shutil.rmtree(self.uploads, ignore_errors=True)
+        if not getattr(self, "owner", None):
+            self.browser.close()
+            self.server.close()
+        if broken:
+            raise AssertionError("the page broke its Content-Security-Policy: %s" % broken)
 
     def upload(self, files):
         """Hands the page's upload control the files ({name: bytes}), as a user choosing them."""
@@ -126,9 +172,11 @@ class WebPage:
         return self.wait_state(until, timeout)
 
     def wait_state(self, states, timeout=30):
+        """Waits for ktsuite.state; a running program's stored files all read."""
         cond = " || ".join("ktsuite.state === %s" % json.dumps(s) for s in states)
-        self.page.wait_for("typeof ktsuite === 'object' && (%s)" % cond, timeout=timeout,
-                           what="ktsuite.state in %s" % (states,))
+        # (A site from before filesRead has none: its files are all read before the program runs.)
+        self.page.wait_for("typeof ktsuite === 'object' && (%s) && (ktsuite.state !== 'running' || ktsuite.filesRead"
+                           " !== false)" % cond, timeout=timeout, what="ktsuite.state in %s" % (states,))
         return self.state()
 
     def state(self):

@@ -32,6 +32,39 @@ TEST(WindowRules, TheTitleNamesTheDocumentAndMarksUnsavedChanges) {
   EXPECT_EQ(title.plain(), "paint");
 }
 
+// The pointer's point in the window to the screen pixel under it: through
+// the whole-number scale and its centring, sharp scaling's 4:3 rectangle,
+// an output of more pixels than the window has points, and at the screen's
+// edge beyond it.
+TEST(WindowRules, APointOfTheWindowIsTheScreenPixelUnderIt) {
+  struct Case {
+    const char* name;
+    kt::ScreenPlacement placed;
+    int winW, winH, wx, wy, x, y;
+  };
+  const kt::ScreenPlacement atTwo{{0, 0, 1280, 960}, 1280, 960};
+  const kt::ScreenPlacement centred{kt::integerRect(1500, 1100), 1500, 1100};  // scale 2 from (110, 70)
+  const kt::ScreenPlacement sharp{kt::aspectRect(1600, 1000), 1600, 1000};     // 1333x1000 from (133, 0)
+  const kt::ScreenPlacement dense{{0, 0, 1280, 960}, 1280, 960};               // a window of 640x480 points
+  const Case cases[] = {
+      {"the first pixel", atTwo, 1280, 960, 0, 0, 0, 0},
+      {"inside a pixel", atTwo, 1280, 960, 3, 5, 1, 2},
+      {"the last pixel", atTwo, 1280, 960, 1279, 959, 639, 479},
+      {"centred", centred, 1500, 1100, 110 + 2 * 300 + 1, 70 + 2 * 200, 300, 200},
+      {"on the left border", centred, 1500, 1100, 20, 600, 0, 265},
+      {"on the right border", centred, 1500, 1100, 1450, 10, 639, 0},
+      {"beyond the window", atTwo, 1280, 960, 5000, -40, 639, 0},
+      {"sharp", sharp, 1600, 1000, 133 + 667, 500, 320, 240},  // 667 * 640 / 1333 = 320.2
+      {"sharp's last", sharp, 1600, 1000, 133 + 1332, 999, 639, 479},
+      {"more pixels than points", dense, 640, 480, 100, 50, 100, 50},
+  };
+  for (const Case& c : cases) {
+    const kt::ScreenPoint p = kt::screenPointAt(c.placed, c.winW, c.winH, c.wx, c.wy);
+    EXPECT_EQ(p.x, c.x) << c.name;
+    EXPECT_EQ(p.y, c.y) << c.name;
+  }
+}
+
 TEST(WindowRules, OpensAtTheLargestScaleThatFitsWithItsFrame) {
   const FitCase cases[] = {
       {1366, 768, 1},  {1920, 1080, 2}, {2560, 1600, 3}, {3840, 2160, 4},

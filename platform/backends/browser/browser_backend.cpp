@@ -1,5 +1,6 @@
 // The browser backend (emscripten): the page's canvas shows the framebuffer,
-// the page's key events fill the DOS-style key buffer, the program clock
+// the page's key events fill the DOS-style key buffer and its pointer events
+// go between them, the program clock
 // runs in real time, and the speaker's samples go to the page's WebAudio.
 // Blocking calls yield to the browser through Asyncify, so the page stays
 // responsive while a program waits.
@@ -26,6 +27,7 @@
 #include "platform/pictures/png_writer.h"
 #include "platform/platform.h"
 #include "platform/process/lifetime.h"
+#include "platform/process/runtime.h"
 #include "platform/raster/ega_palette.h"
 
 namespace kt {
@@ -46,6 +48,7 @@ class BrowserBackend final : public Backend {
   void closeScreen() override;
   void screenChanged() override;
   uint8_t readByte() override;
+  InputItem readInput() override;
   bool keyWaiting() override;
   void wait(uint16_t ms, const std::vector<int16_t>& samples) override;
   void shutdown() override;
@@ -59,6 +62,7 @@ class BrowserBackend final : public Backend {
   void cursorAt(int x, int y) override { kt_page_cursor(x, y); }
 
   int keysWaiting() const { return keys_.size(); }
+  void pointer(const PointerEvent& e) { keys_.pushPointer(e); }
 
  private:
   static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
@@ -166,6 +170,13 @@ void BrowserBackend::screenChanged() {
 }
 
 uint8_t BrowserBackend::readByte() {
+  for (;;) {
+    const InputItem item = readInput();
+    if (!item.isPointer) return item.byte;
+  }
+}
+
+InputItem BrowserBackend::readInput() {
   lastWasTest_ = false;
   showDrawing();
   while (keys_.size() == 0) sleep(feedDeadline(INFINITY), kWakeOnKey);
@@ -242,9 +253,25 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int kt_browser_keys_waiting() { return kt::g_browser ? kt::g_browser->keysWaiting() : 0; }
 
+// A pointer event of the canvas, in screen pixels (the page has mapped and
+// clamped them); the page then tells the sleeper, as for a key.
+EMSCRIPTEN_KEEPALIVE void kt_browser_pointer(int action, int button, int x, int y) {
+  if (!kt::g_browser || action < 0 || action > 2) return;
+  kt::PointerEvent e;
+  e.action = static_cast<kt::PointerAction>(action);
+  e.button = button == 1 ? kt::PointerButton::kSecondary : kt::PointerButton::kPrimary;
+  e.x = static_cast<int16_t>(std::clamp(x, 0, raster::kWidth - 1));
+  e.y = static_cast<int16_t>(std::clamp(y, 0, raster::kHeight - 1));
+  kt::g_browser->pointer(e);
+}
+
 // Writes the screen as a PNG where the page can take it for a download.
 EMSCRIPTEN_KEEPALIVE int kt_browser_screen_png() {
   std::string error;
   return kt::writeScreenPng(kt::page::kScreenPngPath, &kt::screen().pixels[0][0], error) ? 1 : 0;
 }
+
+// Called by the page between the program's sleeps, never from inside one of
+// its calls: the work is written to memory, so nothing here sleeps.
+EMSCRIPTEN_KEEPALIVE int kt_browser_keep_work() { return kt::keepWork(kt::page::kKeptWorkPath) ? 1 : 0; }
 }

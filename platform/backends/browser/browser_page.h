@@ -33,7 +33,11 @@ void kt_page_cursor(int x, int y);
 
 // Into the program (browser_backend.cpp).
 int kt_browser_keys_waiting();
+// action 0 press, 1 move while pressed, 2 release; button 0 primary, 1 secondary.
+void kt_browser_pointer(int action, int button, int x, int y);
 int kt_browser_screen_png();
+// Writes the program's unsaved work to kKeptWorkPath: 1 when there was some.
+int kt_browser_keep_work();
 }
 
 namespace kt::page {
@@ -46,5 +50,8 @@ constexpr double kStopped = -1;
 
 // Where kt_browser_screen_png writes the screen for the page to take.
 constexpr const char* kScreenPngPath = "/tmp/screen.png";
+// Where kt_browser_keep_work writes the unsaved work for the page to keep:
+// in memory, outside the stored files.
+constexpr const char* kKeptWorkPath = "/tmp/kept-work";
 
 }  // namespace kt::page

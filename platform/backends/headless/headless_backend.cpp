@@ -20,15 +20,26 @@ class HeadlessBackend final : public Backend {
   void screenChanged() override {}
 
   uint8_t readByte() override {
+    for (;;) {
+      const InputItem item = readInput();
+      if (!item.isPointer) return item.byte;
+    }
+  }
+
+  InputItem readInput() override {
     settle(true);
     KeyItem& item = script_.items[next_];
+    base_ = g_clock;
+    if (item.kind == KeyItem::Kind::Pointer) {
+      ++next_;
+      return {true, 0, item.pointer};
+    }
     const auto b = static_cast<uint8_t>(item.bytes[byte_++]);
     if (byte_ >= item.bytes.size()) {
       ++next_;
       byte_ = 0;
     }
-    base_ = g_clock;
-    return b;
+    return {false, b, {}};
   }
 
   bool keyWaiting() override {
@@ -44,7 +55,8 @@ class HeadlessBackend final : public Backend {
  private:
   // Works through the head of the script: writes due snapshots, passes
   // elapsed pauses (a blocking read lets the clock run to the end of one),
-  // ends the program when nothing is left. True when a byte is available.
+  // ends the program when nothing is left. True when a byte or a pointer
+  // event is available.
   bool settle(bool blocking) {
     while (true) {
       if (next_ >= script_.items.size()) {
@@ -60,6 +72,7 @@ class HeadlessBackend final : public Backend {
             continue;
           }
           return true;
+        case KeyItem::Kind::Pointer: return true;
         case KeyItem::Kind::Snap: {
           std::string error;
           if (!writeScreenPng(item.path, &screen().pixels[0][0], error))

@@ -1,8 +1,10 @@
 #include "platform/backends/headless/keyscript.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/backends/shared/keymap.h"
+#include "platform/raster/raster.h"
 #include "platform/text/cp437.h"
 
 namespace kt {
@@ -98,8 +100,48 @@ bool keyToken(std::string_view t, std::string& bytes, std::string& reason) {
   return true;
 }
 
+// One coordinate of a pointer token: a whole number, taken at the screen's
+// edge when it lies beyond.
+bool parseCoordinate(std::string_view text, int size, int16_t& value) {
+  const bool negative = !text.empty() && text[0] == '-';
+  uint64_t v = 0;
+  if (!parseNumber(text.substr(negative ? 1 : 0), 99999, v)) return false;
+  value = static_cast<int16_t>(negative ? 0 : std::min<uint64_t>(v, static_cast<uint64_t>(size - 1)));
+  return true;
+}
+
+// ptr:ACTION:X,Y for the primary button, ptr2:ACTION:X,Y for the secondary.
+bool pointerToken(std::string_view t, PointerEvent& e, std::string& reason) {
+  reason = "ptr:down|move|up:X,Y needs an action and two whole numbers";
+  const bool secondary = startsWithNoCase(t, "ptr2:");
+  t.remove_prefix(secondary ? 5 : 4);
+  e.button = secondary ? PointerButton::kSecondary : PointerButton::kPrimary;
+  static constexpr struct {
+    const char* name;
+    PointerAction action;
+  } kActions[] = {{"down:", PointerAction::kDown}, {"move:", PointerAction::kMove}, {"up:", PointerAction::kUp}};
+  bool named = false;
+  for (const auto& a : kActions) {
+    if (!startsWithNoCase(t, a.name)) continue;
+    e.action = a.action;
+    t.remove_prefix(std::string_view(a.name).size());
+    named = true;
+    break;
+  }
+  const size_t comma = t.find(',');
+  if (!named || comma == std::string_view::npos) return false;
+  return parseCoordinate(t.substr(0, comma), raster::kWidth, e.x) &&
+         parseCoordinate(t.substr(comma + 1), raster::kHeight, e.y);
+}
+
 bool parseToken(std::string_view t, KeyScript& script, uint64_t& scriptBytes, std::string& reason) {
   KeyItem item;
+  if (startsWithNoCase(t, "ptr:") || startsWithNoCase(t, "ptr2:")) {
+    item.kind = KeyItem::Kind::Pointer;
+    if (!pointerToken(t, item.pointer, reason)) return false;
+    script.items.push_back(item);
+    return true;
+  }
   if (startsWithNoCase(t, "pause:")) {
     uint64_t ms = 0;
     if (!parseNumber(t.substr(6), kMaxPause, ms)) {

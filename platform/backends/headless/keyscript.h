@@ -1,19 +1,23 @@
 // The key script of headless runs (KT_KEYS or standard input): keys to put
-// into the key buffer, pauses on the virtual clock and screen snapshots.
+// into the key buffer, pointer events, pauses on the virtual clock and
+// screen snapshots.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace kt {
 
 struct KeyItem {
-  enum class Kind { Bytes, Pause, Snap };
+  enum class Kind { Bytes, Pause, Snap, Pointer };
   Kind kind = Kind::Bytes;
-  std::string bytes;  // Bytes: what goes into the buffer, in order
-  uint32_t ms = 0;    // Pause
-  std::string path;   // Snap
+  std::string bytes;     // Bytes: what goes into the buffer, in order
+  uint32_t ms = 0;       // Pause
+  std::string path;      // Snap
+  PointerEvent pointer;  // Pointer: ptr:down:X,Y, ptr2:up:X,Y, ...
 };
 
 struct KeyScript {

@@ -34,6 +34,7 @@
   X(SDL_GetTicks64) \
   X(SDL_GetWindowDisplayIndex) \
   X(SDL_GetWindowFlags) \
+  X(SDL_GetWindowSize) \
   X(SDL_GetWindowSurface) \
   X(SDL_InitSubSystem) \
   X(SDL_LoadFunction) \
@@ -102,6 +103,7 @@ bool load(std::string& error);
 #define SDL_GetTicks64 ::kt::sdl::SDL_GetTicks64
 #define SDL_GetWindowDisplayIndex ::kt::sdl::SDL_GetWindowDisplayIndex
 #define SDL_GetWindowFlags ::kt::sdl::SDL_GetWindowFlags
+#define SDL_GetWindowSize ::kt::sdl::SDL_GetWindowSize
 #define SDL_GetWindowSurface ::kt::sdl::SDL_GetWindowSurface
 #define SDL_InitSubSystem ::kt::sdl::SDL_InitSubSystem
 #define SDL_LoadFunction ::kt::sdl::SDL_LoadFunction

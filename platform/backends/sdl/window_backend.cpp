@@ -1,6 +1,7 @@
 // The SDL2 backend: a real window with the framebuffer scaled by a whole
-// number, the keyboard as DOS-style key-buffer bytes, the program clock in
-// real time, and the speaker's samples on an SDL audio queue.
+// number, the keyboard as DOS-style key-buffer bytes and the mouse as pointer
+// events between them, the program clock in real time, and the speaker's
+// samples on an SDL audio queue.
 #include "platform/backends/sdl/window_backend.h"
 
 #include <time.h>
@@ -19,6 +20,7 @@
 #include "platform/backends/sdl/quiet_stderr.h"
 #include "platform/backends/sdl/window_audio.h"
 #include "platform/backends/sdl/window_keys.h"
+#include "platform/backends/sdl/window_pointer.h"
 #include "platform/backends/sdl/window_present.h"
 #include "platform/backends/sdl/window_renderer.h"
 #include "platform/backends/sdl/window_scale.h"
@@ -108,6 +110,7 @@ class WindowBackend final : public Backend {
   void closeScreen() override;
   void screenChanged() override;
   uint8_t readByte() override;
+  InputItem readInput() override;
   bool keyWaiting() override;
   void wait(uint16_t ms, const std::vector<int16_t>& samples) override;
   void shutdown() override;
@@ -135,7 +138,6 @@ class WindowBackend final : public Backend {
   void present();
   void toggleFullScreen();
   bool fullScreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
-  void showPointer(bool shown);
   void rememberWindow();
 
   std::string name_;
@@ -146,7 +148,7 @@ class WindowBackend final : public Backend {
   WindowState remembered_;  // as read at the start
   bool rememberable_ = false;
   int windowedScale_ = 1;  // the scale of the window when last not full screen
-  bool pointerShown_ = true;
+  WindowPointer pointer_;
   bool dirty_ = false;      // drawn on since the last present
   int64_t drawStart_ = -1;  // when the drawing not yet presented began
   int64_t frameNs_ = 1'000'000'000 / 60;
@@ -204,12 +206,12 @@ bool WindowBackend::openWindow(std::string& error) {
   watchXWindow(window_);
   SDL_SetWindowMinimumSize(window_, raster::kWidth, raster::kHeight);
   presenter_.setSharp(settings().sharpScaling);
-  pointerShown_ = true;
+  pointer_.opened(monotonicNs());
   title_.forget();
   title_.refresh(window_);  // a document named before the window opened
   if (settings().windowScale == 0 && remembered_.fullScreen) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    showPointer(false);
+    pointer_.show(false);
   }
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
@@ -244,7 +246,7 @@ void WindowBackend::startPresenting() {
 void WindowBackend::closeScreen() {
   if (!window_) return;
   rememberWindow();
-  showPointer(true);
+  pointer_.show(true);
   presenter_.reset();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -292,16 +294,9 @@ void WindowBackend::present() {
 void WindowBackend::toggleFullScreen() {
   const bool full = fullScreen();
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  showPointer(full);  // the pointer is back with the window
+  pointer_.show(full);  // until the mouse moves in full screen; back with the window
   presenter_.invalidate();
   dirty_ = true;
-}
-
-// Keyboard-only programs: the pointer only hides the picture.
-void WindowBackend::showPointer(bool shown) {
-  if (shown == pointerShown_) return;
-  pointerShown_ = shown;
-  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // Only when something changed, and never for a run whose scale was given
@@ -324,6 +319,7 @@ void WindowBackend::pumpEvents() {
   if (!window_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e);
+  pointer_.hideIfResting(monotonicNs());
   endIfWindowGone();
 }
 
@@ -375,12 +371,16 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
-      showPointer(false);
+      pointer_.typed();
       onKeyDown(e.key);
       break;
     case SDL_MOUSEMOTION:
-      if (!fullScreen()) showPointer(true);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      PointerEvent p;
+      if (pointer_.take(e, window_, presenter_.placement(), monotonicNs(), p)) keys_.pushPointer(p);
       break;
+    }
     case SDL_TEXTINPUT:
       if (!dropNextText_) keys_.push(windowkeys::textBytes(e.text.text, static_cast<uint16_t>(SDL_GetModState())));
       dropNextText_ = false;
@@ -414,6 +414,13 @@ void WindowBackend::onKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 uint8_t WindowBackend::readByte() {
+  for (;;) {
+    const InputItem item = readInput();
+    if (!item.isPointer) return item.byte;
+  }
+}
+
+InputItem WindowBackend::readInput() {
   lastWasTest_ = false;
   for (;;) {
     pumpEvents();
@@ -433,6 +440,7 @@ uint8_t WindowBackend::readByte() {
     if (dirty_) deadline = nextFrameStart(now);
     if (title_.until() >= 0) deadline = std::min(deadline, title_.until());
     if (audio_.feeding()) deadline = std::min(deadline, now + kAudioFeedEveryNs);
+    if (pointer_.hideDue() >= 0) deadline = std::min(deadline, pointer_.hideDue());
     if (deadline == INT64_MAX) {
       SDL_Event e;
       if (SDL_WaitEvent(&e)) handleEvent(e);

@@ -114,7 +114,7 @@ void WindowPresenter::show(SDL_Window* window) {
 
 void WindowPresenter::present(SDL_Window* window, const ScreenPixels& fb) {
   if (renderer_.isOpen()) {
-    renderer_.present(fb, shown_, fullRedraw_);
+    placement_ = renderer_.present(fb, shown_, fullRedraw_);
     fullRedraw_ = false;
     return;
   }
@@ -130,10 +130,11 @@ void WindowPresenter::present(SDL_Window* window, const ScreenPixels& fb) {
   }
   if (sharp_ && presentSharp(window, s, fb)) return;
 
+  const ScaleRect at = integerRect(s->w, s->h);
+  placement_ = {at, s->w, s->h};
   // Only what changed, so a moving cursor costs a few runs.
   changedRegion(fb, shown_, fullRedraw_, region_);
   if (region_.empty()) return;
-  const ScaleRect at = integerRect(s->w, s->h);
   const int scale = at.w / raster::kWidth, ox = at.x, oy = at.y;
   if (fullRedraw_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -210,6 +211,7 @@ bool WindowPresenter::presentSharp(SDL_Window* window, SDL_Surface* s, const Scr
   if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
     return false;
   const ScaleRect target = aspectRect(s->w, s->h);
+  placement_ = {target, s->w, s->h};
   if (target.w <= 0 || target.h <= 0) return true;
   if (target.w != tapsW_ || target.h != tapsH_) {
     const int k = sharpPrescale(target);

@@ -37,6 +37,8 @@ class WindowPresenter {
   // A new window, or none: nothing of the old one is known. Called before
   // the window is destroyed.
   void reset();
+  // Where the last present put the screen; all zero before the first.
+  const ScreenPlacement& placement() const { return placement_; }
 
  private:
   // Draws the rectangle r of fb into target, enlarged by scale with the
@@ -52,6 +54,7 @@ class WindowPresenter {
   void show(SDL_Window* window);
 
   bool sharp_ = false;
+  ScreenPlacement placement_;
   WindowRenderer renderer_;         // when the user named one
   SDL_Surface* surface_ = nullptr;  // the window surface the colours were mapped for
   int surfaceW_ = 0, surfaceH_ = 0;

@@ -61,7 +61,7 @@ bool WindowRenderer::enlargement(int k) {
   return big_ != nullptr;
 }
 
-void WindowRenderer::present(const ScreenPixels& fb, ScreenPixels& shown, bool all) {
+ScreenPlacement WindowRenderer::present(const ScreenPixels& fb, ScreenPixels& shown, bool all) {
   changedRegion(fb, shown, all, region_);
   // The colours of the runs that changed, then the rows that hold them handed to the texture at once.
   const DirtyBand rows = copyChangedRuns(fb, shown, region_, all, colors_, rgb_.data());
@@ -74,19 +74,22 @@ void WindowRenderer::present(const ScreenPixels& fb, ScreenPixels& shown, bool a
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const ScaleRect target = aspectRect(w, h);
-  if (sharp_ && enlargement(sharpPrescale(target))) {
+  ScreenPlacement placed{aspectRect(w, h), w, h};
+  if (sharp_ && enlargement(sharpPrescale(placed.screen))) {
     SDL_SetRenderTarget(renderer_, big_);
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
-    const SDL_Rect out{target.x, target.y, target.w, target.h};
+    const ScaleRect& r = placed.screen;
+    const SDL_Rect out{r.x, r.y, r.w, r.h};
     SDL_RenderCopy(renderer_, big_, nullptr, &out);
   } else {
-    const ScaleRect r = integerRect(w, h);
+    placed.screen = integerRect(w, h);
+    const ScaleRect& r = placed.screen;
     const SDL_Rect out{r.x, r.y, r.w, r.h};
     SDL_RenderCopy(renderer_, screen_, nullptr, &out);
   }
   SDL_RenderPresent(renderer_);
+  return placed;
 }
 
 }  // namespace kt

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/backends/sdl/window_scale.h"
 #include "platform/backends/shared/dirty_band.h"
 
 struct SDL_Window;
@@ -31,8 +32,9 @@ class WindowRenderer {
   bool open(SDL_Window* window, bool sharp);
   void close();
   bool isOpen() const { return renderer_ != nullptr; }
-  // Shows fb; shown is what the texture holds, brought up to date (all of it when all is set).
-  void present(const ScreenPixels& fb, ScreenPixels& shown, bool all);
+  // Shows fb; shown is what the texture holds, brought up to date (all of it
+  // when all is set). Returns where the screen went.
+  ScreenPlacement present(const ScreenPixels& fb, ScreenPixels& shown, bool all);
 
  private:
   bool enlargement(int k);

@@ -38,6 +38,24 @@ ScaleRect aspectRect(int w, int h) {
   return r;
 }
 
+namespace {
+
+// One axis: the window coordinate to the output's, then into the screen's
+// pixels, at its edge beyond them.
+int screenAxis(int w, int win, int out, int offset, int shown, int size) {
+  if (win <= 0 || out <= 0 || shown <= 0) return 0;
+  const long pixel = static_cast<long>(w) * out / win - offset;
+  const long at = pixel < 0 ? 0 : pixel * size / shown;
+  return static_cast<int>(std::min<long>(at, size - 1));
+}
+
+}  // namespace
+
+ScreenPoint screenPointAt(const ScreenPlacement& p, int winW, int winH, int wx, int wy) {
+  return {screenAxis(wx, winW, p.outW, p.screen.x, p.screen.w, raster::kWidth),
+          screenAxis(wy, winH, p.outH, p.screen.y, p.screen.h, raster::kHeight)};
+}
+
 int sharpPrescale(const ScaleRect& target) {
   const int byWidth = (target.w + raster::kWidth - 1) / raster::kWidth;
   const int byHeight = (target.h + raster::kHeight - 1) / raster::kHeight;

@@ -25,6 +25,21 @@ ScaleRect integerRect(int w, int h);
 // The largest rectangle of the screen's 4:3 shape that fits a w x h window, centred.
 ScaleRect aspectRect(int w, int h);
 
+// Where the screen stands in a window: its rectangle in the window's output
+// (the surface or the renderer's drawable, in pixels), and that output's size.
+struct ScreenPlacement {
+  ScaleRect screen;
+  int outW = 0, outH = 0;
+};
+
+// The screen pixel under the window's point (wx, wy), given in the window's
+// own coordinates of a window winW x winH: through the output's pixels, the
+// scale and the centring; a point beyond the screen is taken at its edge.
+struct ScreenPoint {
+  int x = 0, y = 0;
+};
+ScreenPoint screenPointAt(const ScreenPlacement& p, int winW, int winH, int wx, int wy);
+
 // Sharp scaling's first step: the whole-number scale at or just above the
 // final size, so that the smooth step only ever shrinks a little and
 // blends no more than the edges of the enlarged pixels.

@@ -15,7 +15,7 @@
 //                              animation frame (WAKE_FRAME) when the flags say so;
 //                              wakeUp(held) resumes it, never from inside a call into the
 //                              wasm: held is the ms the page's pause held it, or STOPPED
-//   keyArrived()               a key went into the program's key buffer
+//   keyArrived()               a key went into the program's key buffer (the work may change)
 //   soundLog(samples)          every sample the speaker makes, as it makes them
 //   sound(samples, restart)    samples to play after the last ones, or afresh
 //   soundQueued()              samples handed over and not yet played
@@ -35,11 +35,11 @@
 // system, the environment, and the run dependencies that hold main back).
 import {said} from './said.js';
 import {cursorAt, openScreen, present} from './screen.js';
-import {SCREEN_PNG} from './shared.js';
+import {KEPT_WORK, SCREEN_PNG} from './shared.js';
 import {keyArrived, sleep} from './sleep.js';
 import {logSamples, playSamples, playsSound, soundLeftMs, soundQueued, soundReady} from './sound.js';
 import {keepsCombination} from './typing.js';
-import {documentChanged} from './unsaved.js';
+import {documentChanged, inputCame} from './unsaved.js';
 
 let module = null;  // the program's Module, once connect() has made it
 
@@ -51,7 +51,10 @@ export function connect(settings, ended) {
     closeScreen() {},
     present,
     sleep,
-    keyArrived,
+    keyArrived: () => {
+      keyArrived();
+      inputCame();
+    },
     soundLog: logSamples,
     sound: playSamples,
     soundQueued,
@@ -72,13 +75,18 @@ export function connect(settings, ended) {
 export const program = {
   heap: () => module && module.HEAPU8,
   fs: () => module.FS,
-  idbfs: () => module.IDBFS,
   env: () => module.ENV,
   // Emscripten's script keeps its run dependencies as globals of its own.
   /* global addRunDependency, removeRunDependency */
   holdStart: (id) => addRunDependency(id),
   releaseStart: (id) => removeRunDependency(id),
   keysWaiting: () => module && module._kt_browser_keys_waiting ? module._kt_browser_keys_waiting() : 0,
+  // A pointer event into the key buffer (action 0 press, 1 move, 2 release;
+  // button 0 primary, 1 secondary; screen pixels).
+  pointer: (action, button, x, y) => module && module._kt_browser_pointer && module._kt_browser_pointer(action, button, x, y),
+  // The program's unsaved work as the bytes of its file, or null when it has none.
+  keptWork: () => module && module._kt_browser_keep_work && module._kt_browser_keep_work()
+    ? module.FS.readFile(KEPT_WORK) : null,
   // The screen as the bytes of a PNG file, or null.
   screenPng: () => module && module._kt_browser_screen_png && module._kt_browser_screen_png()
     ? module.FS.readFile(SCREEN_PNG) : null,

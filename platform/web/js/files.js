@@ -4,14 +4,17 @@
 // the folder of recovery files; and the page's reads and writes.
 import {program} from './bridge.js';
 import {fail, storageReason} from './messages.js';
-import {MELODY_PREFIX, MELODY_SUFFIX} from './shared.js';
+import {afterFirstFrame} from './screen.js';
+import {MELODY_PREFIX, MELODY_SUFFIX, PRINTOUT} from './shared.js';
 import {indexedDBThere, keepInMemory} from './storage.js';
+import {deliberate, mountStore, openStore, peek, readRest, store} from './store.js';
 
 const DIR = '/kt/files';              // the programs' current directory, in IndexedDB
+export const FOLDER = DIR;
 // Where the programs keep what they would otherwise lose (KT_RECOVERY_DIR);
 // ktsuite.files() lists its files as RECOVERED + '/' + name.
 export const RECOVERED = 'recovered';
-const RECOVERED_DIR = '/kt/' + RECOVERED;
+export const RECOVERED_DIR = '/kt/' + RECOVERED;
 const SEEDED = '/kt/demo-seeded';     // the demo melody was put there once
 const DEMO = 'KTDEMO.SND';            // the demo melody, in the site and among the files
 
@@ -29,9 +32,11 @@ export const filesReady = () => ready;
 
 const plainName = (n) => typeof n === 'string' && n !== '' && n !== '.' && n !== '..' && !n.includes('/');
 
-export function persist() {
-  return new Promise((resolve, reject) => FS.syncfs(false, (err) => err ? reject(err) : resolve()));
-}
+// Stores what changed among the files; resolves once it is in IndexedDB.
+export const persist = store;
+
+// Every stored file in the programs' folder, not only what the first frame needs.
+export const readAllFiles = readRest;
 
 function exists(path) {
   try { FS.stat(path); return true; } catch { return false; }
@@ -65,13 +70,14 @@ function pathOf(name) {
 export function readFile(name) {
   const path = ready && pathOf(name);
   if (!path) return null;
-  try { return FS.readFile(path).slice(); } catch { return null; }
+  try { return peek(() => FS.readFile(path)); } catch { return null; }
 }
 
 // Stores a file; resolves once it is in IndexedDB.
 export function writeFile(name, bytes) {
   if (!ready) return Promise.reject(new Error('no files here before a program has started'));
   if (!plainName(name)) return Promise.reject(new Error('not a plain file name: ' + name));
+  deliberate(DIR + '/' + name);
   FS.writeFile(DIR + '/' + name, new Uint8Array(bytes));
   return persist();
 }
@@ -84,7 +90,7 @@ export function removeFile(name) {
 // The demo melody's bytes from the site, or null.
 export const fetchDemo = () => fetch(DEMO).then((r) => r.ok ? r.arrayBuffer() : null).catch(() => null);
 
-const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+export const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
 
 // Stores bytes among the files under nameFor(0), or under the first of
 // nameFor(1), nameFor(2), ... that is free or holds the same bytes; gives n.
@@ -92,7 +98,7 @@ function storeBeside(nameFor, bytes) {
   for (let n = 0; ; ++n) {
     const path = DIR + '/' + nameFor(n);
     if (exists(path)) {
-      if (sameBytes(FS.readFile(path), bytes)) return n;
+      if (sameBytes(peek(() => FS.readFile(path)), bytes)) return n;
       continue;
     }
     FS.writeFile(path, bytes);
@@ -116,26 +122,29 @@ export function storePictureBeside(name, bytes) {
 }
 
 // Mounts the stored files as the current directory before main runs, and
-// holds main back until they are read and what came new is stored: the
-// demo melody (a promise of its bytes, taken only if the files never had
-// it) and the melody of a link, if any. mounted(part) is told the name part
-// the linked melody went under (null for none) once the files are there;
-// started() just before main may run.
-export function mountFiles(demoFetch, melody, mounted, started) {
+// holds main back until what its first frame needs is read (the files the
+// command line names, the printout, the demo melody and what lies outside
+// the programs' folders) and what came new is stored: the demo melody (a
+// promise of its bytes, taken only if the files never had it) and the
+// melody of a link, if any. mounted(part) is told the name part the linked
+// melody went under (null for none) once the files are there; started()
+// just before main may run; allRead() once the rest is read too, after the
+// first frame (or soon, for a program that shows none).
+export function mountFiles(demoFetch, melody, args, {mounted, started, allRead}) {
   FS = program.fs();
   FS.mkdir('/kt');
   program.env().KT_RECOVERY_DIR = RECOVERED_DIR;
   program.holdStart('kt-files');
-  const stored = indexedDBThere();
-  if (stored) FS.mount(program.idbfs(), {}, '/kt');
-  else keepInMemory('este navegador no tiene IndexedDB');
-  const read = stored ? (then) => FS.syncfs(true, then) : (then) => then(null);
-  read((err) => {
-    if (err) {
-      // IndexedDB is there but refuses (some private windows): memory, as without it.
-      FS.unmount('/kt');
-      keepInMemory(err);
-    }
+  const named = args.map((a) => a.toUpperCase());
+  const first = (path) => {
+    if (!path.startsWith(DIR + '/') && !path.startsWith(RECOVERED_DIR + '/')) return true;
+    const name = path.slice(path.lastIndexOf('/') + 1).toUpperCase();
+    return name === PRINTOUT || name === DEMO || named.some((a) => name.includes(a));
+  };
+  const read = indexedDBThere() ? openStore().then(() => mountStore(FS, first))
+                                : Promise.reject(new Error('este navegador no tiene IndexedDB'));
+  // IndexedDB refused (some private windows): memory, as without it.
+  read.catch(keepInMemory).then(() => {
     if (!exists(DIR)) FS.mkdir(DIR);
     // The demo melody only on the first visit; one that can't be fetched is tried next time.
     const demo = exists(SEEDED) ? Promise.resolve(null) : demoFetch;
@@ -151,6 +160,14 @@ export function mountFiles(demoFetch, melody, mounted, started) {
       const start = () => {
         started();
         program.releaseStart('kt-files');
+        let asked = false;
+        const rest = () => {
+          if (asked) return;
+          asked = true;
+          readRest().catch((e) => fail('No se han podido leer todos los ficheros guardados.', e)).then(allRead);
+        };
+        afterFirstFrame(rest);
+        setTimeout(rest, 200);
       };
       if (!bytes && !melody) return start();
       persist().catch((e) => fail('No se puede guardar: ' + storageReason(e) + '.', e)).then(start);

@@ -14,8 +14,8 @@ const KEY_NAMES = {Up: '↑', Down: '↓', Left: '←', Right: '→', Enter: 'In
 
 const HELP = {
   paint: {
-    intro: 'Un editor de dibujo que se maneja con el teclado. Al empezar dibuja figuras al azar: ' +
-      'cualquier tecla lo para y es la primera orden.',
+    intro: 'Un editor de dibujo que se maneja con el teclado, o tocando la pantalla como lo harían las teclas. ' +
+      'Al empezar dibuja figuras al azar: cualquier tecla lo para y es la primera orden.',
     keys: [
       ['menú', 'F1 / F2 / F3 / F4', 'abre el panel de color / trama / grosor / objeto'],
       ['menú', 'F5', 'dibuja con el objeto elegido hasta Esc'],
@@ -32,6 +32,12 @@ const HELP = {
       ['dibujo', 'Intro', 'confirma un punto'],
       ['dibujo', 'Esc', 'deja la figura y el objeto'],
       ['pluma', 'Insert / Supr', 'baja / levanta la pluma'],
+      ['dibujo', 'Ctrl+Z', 'con una figura a medias o la pluma bajada, las deja como Esc'],
+      ['menú', 'tocar Color … Dibujar', 'como F1 … F5'],
+      ['menú, panel', 'tocar un botón', 'lo elige (abre su panel); tocar el elegido o fuera del panel lo cierra'],
+      ['dibujo', 'tocar, arrastrar', 'el cursor va allí y toma el punto; al soltar en otro punto, toma el siguiente; ' +
+        'la pluma dibuja por donde pasa el dedo'],
+      ['todo', 'dos dedos, botón derecho', 'como Esc'],
     ],
     words: [
       ['Color, Trama, Grosor, Objeto, Dibujar', 'el menú, de F1 a F5: color, relleno, grosor de línea, herramienta'],
@@ -58,7 +64,12 @@ const HELP = {
       ['Q, Av Pág', 'graba la melodía'],
       ['I, Re Pág', 'la imprime (panel Impresora)'],
       ['o', 'una melodía nueva con un nombre al azar'],
+      ['Insert (R, r) / ⌫', 'inserta una copia de la nota delante de ella / borra la nota'],
+      ['Ctrl+Z / Ctrl+Y', 'deshace / rehace el último cambio de la melodía'],
       ['Esc', 'sale sin grabar'],
+      ['tocar una columna', 'esa nota es la actual (en el dibujo o en la barra de debajo)'],
+      ['arrastrar en el dibujo', 'cada nota por la que pasa toma el valor de la altura del dedo en la escala'],
+      ['tocar Frecuencia, Duración', 'cambia de modo, como F y D'],
     ],
     note: 'Las letras valen en mayúscula o minúscula, salvo o (nueva) y O (última), y M K G H P, ' +
       'que sólo valen en mayúscula. Lo que no se grabó al salir o con o queda en «Recuperadas».',
@@ -72,6 +83,9 @@ const HELP = {
       ['Cambiar de fichero', 'una melodía nueva'],
       ['Imprimir datos', 'la lista de notas va a la impresora'],
       ['No se pudo grabar, No se pudo imprimir', 'ha fallado; el editor sigue'],
+      ['Insertar nota, Borrar nota', 'una nota insertada, borrada'],
+      ['Ya hay 600 notas', 'no cabe otra: no se ha movido ninguna'],
+      ['Deshacer, Rehacer, Nada que deshacer, Nada que rehacer', 'un cambio deshecho, rehecho; no había ninguno'],
     ],
   },
   tuneplay: {

@@ -30,6 +30,8 @@ export const KEYPADS = {
     [key('F', 'Frecuencia', 'F'), key('D', 'Duración', 'D'), key('A', 'Copiar anterior', 'A'),
       key('S', 'Tocar nota', 'S')],
     [key('C', 'Tocar todo', 'C'), key('Q', 'Grabar', 'Q'), key('I', 'Imprimir', 'I'), key('o', 'Nueva', 'o')],
+    [key('Ins', 'Insertar', 'Insert'), key('Backspace', 'Borrar', '⌫'), key('Ctrl+Z', 'Deshacer', 'Ctrl+Z'),
+      key('Ctrl+Y', 'Rehacer', 'Ctrl+Y')],
     [ZOOM],
   ],
   // tuneplay has no keys: the page's own row alone.

@@ -10,10 +10,10 @@ export const melodyFits = (bytes) => Math.floor(bytes.length / RECORD_SIZE) <= N
 // The name part a link carries as args: letters, figures, _ and -.
 const LINK_PART = /^[A-Za-z0-9_-]{1,64}$/;
 
-// Whether the melody file of that name and these bytes can go in a link that opens it again.
-export function linkable(name, bytes) {
+// Whether the melody file of that name and size can go in a link that opens it again.
+export function linkable(name, size) {
   const m = MELODY_FILE.exec(name);
-  return !!m && LINK_PART.test(m[1]) && melodyFits(bytes);
+  return !!m && LINK_PART.test(m[1]) && Math.floor(size / RECORD_SIZE) <= NOTE_SLOTS;
 }
 
 function base64urlDecode(text) {

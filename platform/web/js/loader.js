@@ -3,8 +3,9 @@
 // the files mounted before main, and its end.
 import {connect, program} from './bridge.js';
 import {$} from './dom.js';
-import {fetchDemo, mountFiles} from './files.js';
+import {fetchDemo, mountFiles, readAllFiles} from './files.js';
 import {setUpHelp, toggleHelp} from './help.js';
+import {UNSAVED, keepFor, offerKeptWork} from './kept_work.js';
 import {launchedFiles, takeLaunched} from './launch.js';
 import {melodyInLink} from './link.js';
 import {fail} from './messages.js';
@@ -12,14 +13,17 @@ import {registerWorker} from './offline.js';
 import {refreshPanel, setUpPanel} from './panel.js';
 import {holdForSound, watchPlayer} from './player_view.js';
 import {markPrintStart} from './printout.js';
+import {pointerHeld, setUpPointer} from './pointer.js';
 import {PROGRAMS} from './programs.js';
-import {afterFirstFrame, setUpCanvas} from './screen.js';
+import {keepingFailed, sayWhatWasKept, whatWasKept} from './recovered.js';
+import {afterFirstFrame, holdStillWhile, setUpCanvas} from './screen.js';
 import {openAudio, setUpAudio} from './sound.js';
 import {notice, status} from './status.js';
-import {checkStorageLasts} from './storage.js';
+import {askToKeepAtFirstSave, checkStorageLasts} from './storage.js';
 import {setUpTools} from './tools.js';
 import {setUpTouchKeys} from './touch_keys.js';
 import {setUpTyping} from './typing.js';
+import {storedUnder} from './store.js';
 import {documentClosed} from './unsaved.js';
 import {compileFrom, instantiateWith} from './wasm.js';
 import {hintLandscape, nextZoom, setUpZoom} from './zoom.js';
@@ -44,10 +48,12 @@ export function loadEarly(app) {
 }
 
 function programEnded(app, exitStatus) {
-  documentClosed();
+  documentClosed(keepingFailed());
   status.exitStatus = exitStatus;
   status.state = 'ended';
-  $('ended-text').textContent = app + ' ha terminado (estado de salida ' + exitStatus + ').';
+  // An ordinary end says where the unsaved work went, if there was any; another, its status.
+  $('ended-text').textContent = app + ' ha terminado' + (exitStatus ? ' (estado de salida ' + exitStatus + ')' : '') +
+    '. ' + whatWasKept();
   $('ended').hidden = false;
   refreshPanel();
   registerWorker();
@@ -63,12 +69,16 @@ export function runProgram(app, params) {
   $('program').hidden = false;
   document.title = app + ' — ktsuite';
   setUpCanvas();
+  setUpPointer();
+  holdStillWhile(pointerHeld);
   setUpTyping(app);
   setUpTouchKeys(app, {help: toggleHelp, zoom: nextZoom});
   setUpZoom();
   setUpHelp(app);
   setUpPanel();
+  sayWhatWasKept();
   setUpTools(app);
+  keepFor(app);
   let restartUrl = null;  // where "start again" goes, when not to this very URL
   $('restart').addEventListener('click', () => {
     if (restartUrl) location.href = restartUrl;
@@ -80,6 +90,15 @@ export function runProgram(app, params) {
     return;
   }
   const args = (params.get('args') || '').split(' ').filter((a) => a !== '');
+  // The programs' files are the stored folder's: a name with a folder in it
+  // (../../tmp/x.png) would be written where nothing keeps or lists it.
+  const foldered = args.find((a) => a.includes('/'));
+  if (foldered !== undefined) {
+    notice('«' + foldered + '»: los programas de la página sólo abren ficheros de su carpeta, por su nombre, ' +
+      'sin «/». No se ha abierto nada.');
+    registerWorker();
+    return;
+  }
   const launched = launchedFiles(params);  // files opened with the app or shared to it
   const melody = melodyInLink(args);
   if (melody && melody.error) {
@@ -109,9 +128,11 @@ export function runProgram(app, params) {
     }
     markPrintStart();
     checkStorageLasts();
+    storedUnder(UNSAVED).then((entries) => offerKeptWork(app, entries));
     if (launched) {
+      // What comes in is stored beside the files there are: all of them read first.
       program.holdStart('kt-launch');
-      launched.then((files) => takeLaunched(app, files, args)).finally(() => {
+      launched.then((files) => readAllFiles().then(() => takeLaunched(app, files, args))).finally(() => {
         if (PROGRAMS[app].player) watchPlayer(args);
         program.releaseStart('kt-launch');
       });
@@ -134,7 +155,10 @@ export function runProgram(app, params) {
     printErr: (text) => console.warn(text),
     preRun: [() => {
       if (params.has('seed')) program.env().KT_SEED = params.get('seed');
-      mountFiles(early.demo, melody, mounted, refreshPanel);
+      mountFiles(early.demo, melody, args, {mounted, started: askToKeepAtFirstSave, allRead() {
+        status.filesRead = true;
+        refreshPanel();
+      }});
       if (PROGRAMS[app].player) holdForSound();
     }],
     onRuntimeInitialized() { status.state = 'running'; },

@@ -16,9 +16,11 @@ export const PROGRAMS = {
     card: 'El editor de melodías: 600 notas de frecuencia y duración, que se oyen, se graban y se imprimen.',
     args: 'DEMO',
     // Esc, F1, F2, the cursor keys and their letters, and the command letters
-    // in both cases (Ctrl+F4 is "a", Alt+F10 "q", Ctrl+Left "s", ...).
-    commandCodes: [27, 59, 60, 65, 67, 68, 70, 71, 72, 73, 75, 77, 79, 80, 81, 83, 97, 99, 100, 102, 105, 111, 113,
-      115],
+    // in both cases (Ctrl+F4 is "a", Alt+F10 "q", Ctrl+Left "s", ...);
+    // Backspace (8, Ctrl+H) deletes a note, Ctrl+Y and Ctrl+Z (25, 26; Alt+P,
+    // Alt+[) redo and undo, Ins (82, "R") and "r" insert.
+    commandCodes: [8, 25, 26, 27, 59, 60, 65, 67, 68, 70, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 97, 99, 100, 102,
+      105, 111, 113, 114, 115],
   },
   tuneplay: {card: 'El reproductor: toca por el altavoz las melodías que se le nombran.', args: 'DEMO', player: true,
     commandCodes: []},

@@ -66,9 +66,16 @@ export function setZoom(times) {
   fitCanvas();
 }
 
+// While this says so (a finger drawing on the canvas), the magnified canvas
+// stays where it is: moved under the finger, it would move the drawing too.
+let holdStill = () => false;
+export function holdStillWhile(f) {
+  holdStill = f;
+}
+
 export function cursorAt(x, y) {
   cursor = [x, y];
-  if (zoom > 1) follow();
+  if (zoom > 1 && !holdStill()) follow();
 }
 
 export function openScreen(pixels, rgba, memory) {

@@ -100,13 +100,20 @@ function repeat(token, pressed, onFrame) {
   onFrame(requestAnimationFrame(step));
 }
 
-// A label wider than its key (a long word on a narrow phone) gets the font
-// size that fits it, clear of the key's edges.
+// A label wider than its key (a long word on a narrow phone), or taller than
+// the room its key has beside its hint (keys at their least height), gets the
+// font size that fits it, clear of the key's edges.
 function fitLabels() {
   for (const b of document.querySelectorAll('#keys b')) {
     b.style.fontSize = '';
-    if (b.scrollWidth <= b.clientWidth) continue;
-    b.style.fontSize = parseFloat(getComputedStyle(b).fontSize) * b.clientWidth / b.scrollWidth * 0.95 + 'px';
+    let size = parseFloat(getComputedStyle(b).fontSize);
+    if (b.scrollWidth > b.clientWidth) {
+      size *= b.clientWidth / b.scrollWidth * 0.95;
+      b.style.fontSize = size + 'px';
+    }
+    const hint = b.parentElement.querySelector('small');
+    const room = b.parentElement.clientHeight - (hint ? hint.offsetHeight : 0) - 10;
+    if (b.offsetHeight > room && room > 0) b.style.fontSize = size * room / b.offsetHeight + 'px';
   }
 }
 
@@ -122,6 +129,8 @@ export function setUpTouchKeys(app, pageButtons) {
   for (const k of all) $('keys').appendChild(keyButton(k));
   new ResizeObserver(fitLabels).observe($('keys'));
   document.body.style.setProperty('--rows', String(Math.ceil(all.length / 4)));
+  // Sideways the keys have the screen's height: past 8 rows of four they take more columns.
+  document.body.style.setProperty('--cols', String(Math.max(4, Math.ceil(all.length / 8))));
   // No long-press menu over the keys, nor over the canvas while they show.
   $('keys').addEventListener('contextmenu', (e) => e.preventDefault());
   $('stage').addEventListener('contextmenu', (e) => { if (keysShown()) e.preventDefault(); });

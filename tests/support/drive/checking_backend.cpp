@@ -51,14 +51,22 @@ class CheckingBackend final : public kt::Backend {
   void screenChanged() override {}
 
   uint8_t readByte() override {
+    for (;;) {
+      const kt::InputItem item = readInput();
+      if (!item.isPointer) return item.byte;
+    }
+  }
+
+  kt::InputItem readInput() override {
     // The scan code of an extended key is the same key: no check between.
     if (!midKey_) runCheck();
     if (g_feed->next >= g_feed->size) ranOut();
     const uint8_t b = g_feed->data[g_feed->next++];
     if (!midKey_) ++g_feed->keys;
-    midKey_ = !midKey_ && b == 0;
     waitsLeft_ = g_feed->patience;
-    return b;
+    if (!midKey_ && b == kPointerByte && g_feed->pointers) return pointer();
+    midKey_ = !midKey_ && b == 0;
+    return {false, b, {}};
   }
 
   bool keyWaiting() override {
@@ -75,11 +83,35 @@ class CheckingBackend final : public kt::Backend {
   void documentChanged(const std::string& name, bool unsaved) override { g_document = {true, name, unsaved}; }
 
  private:
+  // The five bytes after kPointerByte.
+  kt::InputItem pointer() {
+    if (g_feed->size - g_feed->next < 5) ranOut();
+    const uint8_t* d = g_feed->data + g_feed->next;
+    g_feed->next += 5;
+    kt::InputItem item;
+    item.isPointer = true;
+    item.pointer.action = static_cast<kt::PointerAction>(d[0] % 3);
+    item.pointer.button = (d[0] / 3) % 2 ? kt::PointerButton::kSecondary : kt::PointerButton::kPrimary;
+    item.pointer.x = static_cast<int16_t>((d[1] | d[2] << 8) % 640);
+    item.pointer.y = static_cast<int16_t>((d[3] | d[4] << 8) % 480);
+    return item;
+  }
+
   bool midKey_ = false;
   unsigned waitsLeft_ = 0;
 };
 
 }  // namespace
+
+std::string pointerBytes(int action, bool secondary, int x, int y) {
+  const auto byte = [](int v) { return static_cast<char>(v & 0xff); };
+  return {static_cast<char>(kPointerByte),
+          byte(action + (secondary ? 3 : 0)),
+          byte(x),
+          byte(x >> 8),
+          byte(y),
+          byte(y >> 8)};
+}
 
 void setOnBroken(OnBroken action) { g_onBroken = action; }
 

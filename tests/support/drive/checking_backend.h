@@ -19,7 +19,18 @@ struct Feed {
   unsigned patience = 0;             // a test for a waiting key answers "none" this often after each key
   uint64_t waitBudget = UINT64_MAX;  // and no more often than this in all, to bound the work
   uint64_t keys = 0;                 // keys handed over; an extended key counts once
+  // With pointers, the byte 255 that begins a key begins a pointer event
+  // instead (pointerBytes), made of the 5 bytes after it; one that the
+  // feed's end cuts short is no event.
+  bool pointers = false;
 };
+
+// A pointer event as the feed gives it: the byte 255, then the action (its
+// value mod 3: press, move, release) with the button (secondary when the
+// value / 3 is odd), then x and y, each two bytes least significant first,
+// taken mod 640 and mod 480.
+constexpr uint8_t kPointerByte = 255;
+std::string pointerBytes(int action, bool secondary, int x, int y);
 
 // "" when everything holds, otherwise what is wrong.
 using Check = std::function<std::string()>;

@@ -42,6 +42,15 @@ std::string paintBroken(const paint::PaintState& s) {
     if (std::string e = outside("nextY", s.nextY, 1, 391); !e.empty()) return e;
   }
   if (s.pixelUnderCursor > 15) return "pixelUnderCursor " + std::to_string(s.pixelUnderCursor);
+  // What a pointer event stands for is done before the next input is read
+  // (the exit tool may leave a press for the menu that no longer reads).
+  const paint::PointerWork& w = s.pointer;
+  if (!s.quitRequested && (w.count != 0 || w.pending || w.walking))
+    return "the pointer's work is not done at the next input: " + std::to_string(w.count) + " commands left";
+  if (w.dragging) {
+    if (std::string e = outside("the press's x", w.pressX, 1, 571); !e.empty()) return e;
+    if (std::string e = outside("the press's y", w.pressY, 1, 391); !e.empty()) return e;
+  }
   if (s.statusText.size() > paint::kMaxText)
     return "statusText of " + std::to_string(s.statusText.size()) + " characters";
   // The undo steps: a position among them, their bytes counted, the limits kept.

@@ -11,7 +11,8 @@ namespace drive {
 
 // "" or what is wrong with the record: the selections within their panels,
 // the cursor within the drawing area, the status text within 255 characters,
-// the undo steps within their limits and counted right.
+// the undo steps within their limits and counted right, the pointer's work
+// done before the next input is read.
 std::string paintBroken(const paint::PaintState& s);
 // "" or how what the platform was last told of the picture (its name, and
 // whether it has unsaved changes) differs from the record.
