@@ -149,7 +149,7 @@ class PicturePage(unittest.TestCase):
         self.type_to_the_screen(keys, want_px)
         stored = self.web.read_file("C.PNG")
         self.assertIsNotNone(stored)
-        self.assertEqual(decoded(bytes(stored)), decoded(want_file))
+        self.assertEqual(native.indexed_png(bytes(stored)), native.indexed_png(want_file))
         self.assertEqual(self.web.read_file("B.PNG"), files["B.PNG"], "the picture opened stays as it was")
         self.assertIn("C.PNG", self.web.files())
 
