@@ -1,7 +1,8 @@
 // The browser backend's half of its bridge to the page: the page's calls the
 // backend makes (browser_library.js forwards each to the page) and its own
-// calls the page makes. platform/web/js/bridge.js names both sides' calls;
-// the page's copies of the values below are generated from this header.
+// calls the page makes. platform/web/js/bridge.js names the first and
+// platform/web/js/program.js the second; the page's copies of the values
+// below are generated from this header.
 #pragma once
 #include <cstdint>
 

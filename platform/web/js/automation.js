@@ -1,7 +1,7 @@
 // window.ktsuite, the interface that tests and other checks read the page
 // through (docs/automation.md, "The page's automation interface"). Its state, exitStatus
 // and message are the page's status record itself.
-import {program} from './bridge.js';
+import {program} from './program.js';
 import {exportMelody} from './conversions.js';
 import {listFiles, readFile, writeFile} from './files.js';
 import {pressPointer} from './pointer.js';

@@ -1,5 +1,6 @@
-// The bridge between the page and a program's wasm: every call that either
-// side makes into the other, named here and nowhere else.
+// The bridge between the page and a program's wasm: every call the program
+// makes into the page, named here and nowhere else (the page's calls into the
+// program are program.js's).
 //
 // The program calls the page through Module.ktPage, the object that
 // connect() hands it before its script loads. The browser backend's imports
@@ -30,18 +31,15 @@
 //   cursorAt(x, y)             where the program's cursor is on its screen
 // Samples and rectangles come as views of the heap, good only during the call.
 //
-// The page calls the program through `program`, below: the backend's
-// exports (kt_browser_*) and emscripten's runtime (the heap, the file
-// system, the environment, and the run dependencies that hold main back).
+// The page calls the program through `program` (program.js): the backend's
+// exports and emscripten's runtime.
 import {said} from './said.js';
 import {cursorAt, openScreen, present} from './screen.js';
-import {KEPT_WORK, SCREEN_PNG} from './shared.js';
+import {attach, program} from './program.js';
 import {keyArrived, sleep} from './sleep.js';
 import {logSamples, playSamples, playsSound, soundLeftMs, soundQueued, soundReady} from './sound.js';
 import {keepsCombination} from './typing.js';
 import {documentChanged, inputCame} from './unsaved.js';
-
-let module = null;  // the program's Module, once connect() has made it
 
 // Makes the program's Module from emscripten's settings and the page's side
 // of the bridge, where the program's script looks for it.
@@ -67,27 +65,8 @@ export function connect(settings, ended) {
     screenWords: said,
     cursorAt,
   };
-  module = Object.assign({ktPage}, settings);
+  const module = Object.assign({ktPage}, settings);
+  attach(module);
   window.Module = module;  // emscripten's script finds its settings there
   return module;
 }
-
-export const program = {
-  heap: () => module && module.HEAPU8,
-  fs: () => module.FS,
-  env: () => module.ENV,
-  // Emscripten's script keeps its run dependencies as globals of its own.
-  /* global addRunDependency, removeRunDependency */
-  holdStart: (id) => addRunDependency(id),
-  releaseStart: (id) => removeRunDependency(id),
-  keysWaiting: () => module && module._kt_browser_keys_waiting ? module._kt_browser_keys_waiting() : 0,
-  // A pointer event into the key buffer (action 0 press, 1 move, 2 release;
-  // button 0 primary, 1 secondary; screen pixels).
-  pointer: (action, button, x, y) => module && module._kt_browser_pointer && module._kt_browser_pointer(action, button, x, y),
-  // The program's unsaved work as the bytes of its file, or null when it has none.
-  keptWork: () => module && module._kt_browser_keep_work && module._kt_browser_keep_work()
-    ? module.FS.readFile(KEPT_WORK) : null,
-  // The screen as the bytes of a PNG file, or null.
-  screenPng: () => module && module._kt_browser_screen_png && module._kt_browser_screen_png()
-    ? module.FS.readFile(SCREEN_PNG) : null,
-};

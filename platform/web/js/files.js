@@ -2,7 +2,7 @@
 // mounted as their current directory before main runs, with the demo melody
 // put there on the first visit and a melody that a link brings; beside it
 // the folder of recovery files; and the page's reads and writes.
-import {program} from './bridge.js';
+import {program} from './program.js';
 import {fail, storageReason} from './messages.js';
 import {afterFirstFrame} from './screen.js';
 import {MELODY_PREFIX, MELODY_SUFFIX, PRINTOUT} from './shared.js';

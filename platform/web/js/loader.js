@@ -1,7 +1,7 @@
 // Loading a program and running it: its script, its wasm and the demo
 // melody asked for as soon as the page script runs; then its Module, with
 // the files mounted before main, and its end.
-import {connect, program} from './bridge.js';
+import {connect} from './bridge.js';
 import {$} from './dom.js';
 import {fetchDemo, mountFiles, readAllFiles} from './files.js';
 import {setUpHelp, toggleHelp} from './help.js';
@@ -14,6 +14,7 @@ import {refreshPanel, setUpPanel} from './panel.js';
 import {holdForSound, watchPlayer} from './player_view.js';
 import {markPrintStart} from './printout.js';
 import {pointerHeld, setUpPointer} from './pointer.js';
+import {program} from './program.js';
 import {PROGRAMS} from './programs.js';
 import {keepingFailed, sayWhatWasKept, whatWasKept} from './recovered.js';
 import {afterFirstFrame, holdStillWhile, setUpCanvas} from './screen.js';
@@ -65,7 +66,8 @@ function consoleLine(text) {
   out.textContent += text + '\n';
 }
 
-export function runProgram(app, params) {
+// The program's page around the canvas: its keys, panels and tools.
+function setUpProgramPage(app) {
   $('program').hidden = false;
   document.title = app + ' — ktsuite';
   setUpCanvas();
@@ -79,52 +81,36 @@ export function runProgram(app, params) {
   sayWhatWasKept();
   setUpTools(app);
   keepFor(app);
-  let restartUrl = null;  // where "start again" goes, when not to this very URL
-  $('restart').addEventListener('click', () => {
-    if (restartUrl) location.href = restartUrl;
-    else location.reload();
-  });
-  if (typeof WebAssembly !== 'object') {
-    notice('Este navegador no puede ejecutar WebAssembly, y los programas lo necesitan. ' +
-      'Pruebe con un navegador actual (Firefox, Chrome, Edge o Safari).');
-    return;
-  }
-  const args = (params.get('args') || '').split(' ').filter((a) => a !== '');
-  // The programs' files are the stored folder's: a name with a folder in it
-  // (../../tmp/x.png) would be written where nothing keeps or lists it.
+}
+
+// Why the program's files can't be opened here, or null: a name with a
+// folder in it (../../tmp/x.png would be written where nothing keeps or
+// lists it).
+function whyNotOpened(args) {
   const foldered = args.find((a) => a.includes('/'));
-  if (foldered !== undefined) {
-    notice('«' + foldered + '»: los programas de la página sólo abren ficheros de su carpeta, por su nombre, ' +
-      'sin «/». No se ha abierto nada.');
-    registerWorker();
-    return;
-  }
-  const launched = launchedFiles(params);  // files opened with the app or shared to it
-  const melody = melodyInLink(args);
-  if (melody && melody.error) {
-    notice(melody.error + ' No se ha guardado nada.');
-    registerWorker();
-    return;
-  }
-  if (!PROGRAMS[app].silent) {
-    setUpAudio();
-    afterFirstFrame(openAudio);
-  }
-  hintLandscape();  // before the keys are first tapped: they move no more
-  // An ExitStatus from a resumed stack is the program's own end, already told.
+  if (foldered === undefined) return null;
+  return '«' + foldered + '»: los programas de la página sólo abren ficheros de su carpeta, por su nombre, ' +
+    'sin «/». No se ha abierto nada.';
+}
+
+// An ExitStatus from a resumed stack is the program's own end, already told.
+function swallowExitThrows() {
   const isExit = (e) => e && (e.name === 'ExitStatus' || e instanceof (window.ExitStatus || Error) && 'status' in e);
   window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
   window.addEventListener('unhandledrejection', (e) => { if (isExit(e.reason)) e.preventDefault(); });
+}
 
-  // The linked melody went under this name part: the program opens it, and
-  // starting again opens the stored file, not the link again.
-  const mounted = (part) => {
+// What follows the files' mounting. The linked melody went under this name
+// part: the program opens it, and starting again (restartAt) opens the
+// stored file, not the link again.
+function afterMounting(app, args, launched, restartAt) {
+  return (part) => {
     if (part !== null) {
       args[0] = part;
       const url = new URL(location.href);
       url.searchParams.set('args', args.join(' '));
       url.hash = '';
-      restartUrl = url.href;
+      restartAt(url.href);
     }
     markPrintStart();
     checkStorageLasts();
@@ -140,6 +126,10 @@ export function runProgram(app, params) {
       watchPlayer(args);
     }
   };
+}
+
+// The program's Module, its files mounted before main, and its script.
+function startModule(app, args, params, melody, mounted) {
   const cantLoad = 'No se puede cargar ' + app + ': compruebe la conexión y vuelva a cargar la página.';
   const stopped = (text, why) => {
     fail(text, why);
@@ -172,4 +162,34 @@ export function runProgram(app, params) {
   script.src = app + '.js';
   script.onerror = () => notice(cantLoad);
   document.body.appendChild(script);
+}
+
+export function runProgram(app, params) {
+  setUpProgramPage(app);
+  let restartUrl = null;  // where "start again" goes, when not to this very URL
+  $('restart').addEventListener('click', () => {
+    if (restartUrl) location.href = restartUrl;
+    else location.reload();
+  });
+  if (typeof WebAssembly !== 'object') {
+    notice('Este navegador no puede ejecutar WebAssembly, y los programas lo necesitan. ' +
+      'Pruebe con un navegador actual (Firefox, Chrome, Edge o Safari).');
+    return;
+  }
+  const args = (params.get('args') || '').split(' ').filter((a) => a !== '');
+  const notOpened = whyNotOpened(args);
+  const launched = notOpened ? null : launchedFiles(params);  // files opened with the app or shared to it
+  const melody = notOpened ? null : melodyInLink(args);
+  if (notOpened || melody && melody.error) {
+    notice(notOpened || melody.error + ' No se ha guardado nada.');
+    registerWorker();
+    return;
+  }
+  if (!PROGRAMS[app].silent) {
+    setUpAudio();
+    afterFirstFrame(openAudio);
+  }
+  hintLandscape();  // before the keys are first tapped: they move no more
+  swallowExitThrows();
+  startModule(app, args, params, melody, afterMounting(app, args, launched, (url) => { restartUrl = url; }));
 }

@@ -5,7 +5,7 @@
 // the program back until it is tapped, so that the melody starts from its
 // first note with the sound on; its buttons pause and go on, or stop, and
 // once it has ended play the melodies again.
-import {program} from './bridge.js';
+import {program} from './program.js';
 import {$} from './dom.js';
 import {melodyFile, readFile} from './files.js';
 import {RECORD_SIZE, SILENT_UP_TO_HZ} from './shared.js';

@@ -5,7 +5,7 @@
 // or a second finger while the first is down (a two-finger tap). The canvas
 // takes the finger whole: no scrolling or zooming (the style sheet's
 // touch-action), no menu at a long press or a right click.
-import {program} from './bridge.js';
+import {program} from './program.js';
 import {$} from './dom.js';
 import {SCREEN_HEIGHT as H, SCREEN_WIDTH as W} from './shared.js';
 import {keyArrived} from './sleep.js';

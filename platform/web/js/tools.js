@@ -1,6 +1,6 @@
 // The panel's tools: full screen (on a phone, held sideways where the
 // browser lets the page ask), and the screen downloaded as a PNG.
-import {program} from './bridge.js';
+import {program} from './program.js';
 import {$, download} from './dom.js';
 import {focusScreen} from './screen.js';
 import {touchDevice} from './touch_keys.js';

@@ -4,7 +4,7 @@
 // A key goes off as the finger comes down (or at a click that no finger or
 // pointer came before: switch access), with a short vibration where the
 // device has one; an arrow held repeats, faster the longer it is held.
-import {program} from './bridge.js';
+import {program} from './program.js';
 import {$} from './dom.js';
 import {keysOf} from './keypads.js';
 import {PROGRAMS} from './programs.js';

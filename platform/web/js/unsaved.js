@@ -5,7 +5,7 @@
 // second after the last change while changes go on, and at once when the
 // page is hidden or left; replaced by the next, removed once the work is
 // saved or taken back. The next visit offers it back (kept_work.js).
-import {program} from './bridge.js';
+import {program} from './program.js';
 import {dropKept, keepAs} from './kept_work.js';
 import {status} from './status.js';
 
