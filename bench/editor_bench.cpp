@@ -70,9 +70,8 @@ std::string paintScript(int keys) {
   return script + "Esc F4 Left Esc";
 }
 
-void PaintKeys(benchmark::State& state) {
-  const int keys = static_cast<int>(state.range(0));
-  const std::string script = paintScript(keys);
+// A whole run of paint on the script, keys of it counted as items.
+void runPaintScript(benchmark::State& state, const std::string& script, int keys) {
   static paint::PaintState s;
   for (auto _ : state) {
     startHeadless("paint", script, "");
@@ -83,7 +82,37 @@ void PaintKeys(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * keys);
 }
+
+void PaintKeys(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  runPaintScript(state, paintScript(keys), keys);
+}
 BENCHMARK(PaintKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What a stroke costs beside a cursor move: strokes of one pixel each
+// (Ins Right Del, each a drawing action), cursor moves with the pen up
+// (round a square, so that no edge stops them), and the run with neither,
+// whose time both contain.
+std::string repeated(const std::string& keys, int times) {
+  std::string script;
+  for (int i = 0; i < times; ++i) script += keys;
+  return script;
+}
+
+void PaintStrokes(benchmark::State& state) {
+  const int strokes = static_cast<int>(state.range(0));
+  runPaintScript(state, "F5 " + repeated("Ins Right Del ", strokes) + "Esc F4 Left Esc", strokes * 3);
+}
+BENCHMARK(PaintStrokes)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void PaintCursorMoves(benchmark::State& state) {
+  const int moves = static_cast<int>(state.range(0));
+  runPaintScript(state, "F5 Del " + repeated("Right Down Left Up ", moves / 4) + "Esc F4 Left Esc", moves);
+}
+BENCHMARK(PaintCursorMoves)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+void PaintNeither(benchmark::State& state) { runPaintScript(state, "F5 Del Esc F4 Left Esc", 0); }
+BENCHMARK(PaintNeither)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

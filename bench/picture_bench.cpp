@@ -159,19 +159,21 @@ void LibpngWritesTheSameImage(benchmark::State& state) {
 }
 BENCHMARK(LibpngWritesTheSameImage)->Unit(benchmark::kMillisecond);
 
+// A box over the whole area in the colour, one action, as the box tool draws it.
+void fullAreaBox(paint::PaintState& s, int colour) {
+  paint::beginAction(s);
+  bgi::SetFillStyle(bgi::SolidFill, colour);
+  paint::drawOnPicture(s, {paint::Shape::Kind::kBar, 1, 1, 571, 391});
+  paint::endAction(s);
+}
+
 // A paint state in the menu with the cursor drawn, over the drawn area, and
 // count actions each of a box over the whole area in another colour.
 void fullAreaActions(paint::PaintState& s, int count) {
-  drawnArea();
+  paint::startPicture(s, drawnArea());
   s.cursorFirstStep = false;
   s.pixelUnderCursor = static_cast<uint8_t>(bgi::GetPixel(s.cursorX, s.cursorY));
-  for (int i = 0; i < count; ++i) {
-    paint::beginAction(s);
-    paint::useDrawingArea();
-    bgi::SetFillStyle(bgi::SolidFill, i % 15 + 1);
-    bgi::Bar(1, 1, 571, 391);
-    paint::endAction(s);
-  }
+  for (int i = 0; i < count; ++i) fullAreaBox(s, i % 15 + 1);
 }
 
 void UndoRedoOfAFullAreaAction(benchmark::State& state) {
@@ -186,24 +188,19 @@ void UndoRedoOfAFullAreaAction(benchmark::State& state) {
 }
 BENCHMARK(UndoRedoOfAFullAreaAction)->Unit(benchmark::kMicrosecond);
 
-// A whole action: the area's picture before and after, the band between them kept.
+// A whole action: the band it wrote taken into the picture, and what changed
+// there kept as a step.
 void FullAreaActionKept(benchmark::State& state) {
   startGraphics();
   auto s = std::make_unique<paint::PaintState>();
   fullAreaActions(*s, 0);
   int i = 0;
-  for (auto _ : state) {
-    paint::beginAction(*s);
-    paint::useDrawingArea();
-    bgi::SetFillStyle(bgi::SolidFill, ++i % 15 + 1);
-    bgi::Bar(1, 1, 571, 391);
-    paint::endAction(*s);
-  }
+  for (auto _ : state) fullAreaBox(*s, ++i % 15 + 1);
 }
 BENCHMARK(FullAreaActionKept)->Unit(benchmark::kMicrosecond);
 
 // The store after 64 (and 200) actions over the whole area: the steps'
-// bytes, and with the two working copies of the area.
+// bytes, and with the picture and the copy the steps leave.
 void MemoryOfFullAreaActions(benchmark::State& state) {
   startGraphics();
   const int count = static_cast<int>(state.range(0));
@@ -213,7 +210,7 @@ void MemoryOfFullAreaActions(benchmark::State& state) {
     fullAreaActions(*s, count);
     steps = s->undo.steps.size();
     bytes = s->undo.bytes;
-    withCopies = bytes + s->undo.before.capacity() + s->undo.after.capacity();
+    withCopies = bytes + s->undo.before.capacity() + s->picture.capacity();
   }
   state.counters["steps"] = static_cast<double>(steps);
   state.counters["MB_steps"] = static_cast<double>(bytes) / 1e6;

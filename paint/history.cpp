@@ -10,10 +10,13 @@ namespace paint {
 
 namespace {
 
-// The step goes on the picture as it is without the cursor, which is then
-// drawn again over what the step left under it. The frame is drawn again,
-// since a step may hold the frame's pixels of when its action was drawn.
+// The step goes on the picture, on the one the steps leave, and on the
+// screen as it is without the cursor, which is then drawn again over what
+// the step left under it. The frame is drawn again over whatever the step
+// put under it.
 void putStep(PaintState& s, const UndoStep& step, int frameColor) {
+  applyStep(s.picture, step);
+  applyStep(s.undo.before, step);
   useDrawingArea();
   bgi::PutPixel(s.cursorX, s.cursorY, s.pixelUnderCursor);
   bgi::PutImage(step.left, step.top, step.change, bgi::XorPut);
@@ -26,7 +29,9 @@ void putStep(PaintState& s, const UndoStep& step, int frameColor) {
 }  // namespace
 
 void beginAction(PaintState& s) {
-  captureArea(s, s.undo.before);
+  useDrawingArea();
+  bgi::MarkDrawn();
+  s.undo.band = {};
   s.undo.open = true;
   showDocument(s);  // a stroke under way is a change not yet saved
 }
@@ -34,9 +39,17 @@ void beginAction(PaintState& s) {
 void endAction(PaintState& s) {
   if (!s.undo.open) return;
   s.undo.open = false;
-  captureArea(s, s.undo.after);
-  UndoStep step;
-  if (makeStep(s.undo.before, s.undo.after, step)) keepStep(s.undo, std::move(step));
+  // Only what the action wrote can have changed.
+  useDrawingArea();
+  const AreaBand band = actionBand(s);
+  if (!band.empty()) {
+    takeIntoPicture(s, band);
+    UndoStep step;
+    if (makeStep(s.undo.before, s.picture, band, step)) {
+      applyStep(s.undo.before, step);
+      keepStep(s.undo, std::move(step));
+    }
+  }
   showDocument(s);
 }
 
@@ -56,7 +69,8 @@ void historyKey(PaintState& s, kt::KeyCode k, int frameColor) {
 
 // A recovered picture is not in its own file until it is saved.
 void showDocument(const PaintState& s) {
-  kt::setDocumentState(s.pictureName, unsaved(s.undo) || !s.recoveredFrom.empty());
+  kt::setDocumentState(s.imported ? s.pictureName + " (importado)" : s.pictureName,
+                       unsaved(s.undo) || !s.recoveredFrom.empty());
 }
 
 }  // namespace paint

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "paint/undo_store.h"
 #include "platform/platform.h"
@@ -93,9 +94,11 @@ struct PaintState {
   std::string statusText;
   bool statusHeld = false;  // statusText stays on the status line until the next key
 
-  // The picture file and the steps that can be taken back.
+  // The picture, its file and the steps that can be taken back.
+  std::vector<uint8_t> picture;  // the drawing area's own pixels (paint/drawing_area.h)
   std::string pictureName;
   bool nameChosenByPaint = false;  // no name was given and none saved to yet: a new DIBUJOnn.PNG
+  bool imported = false;           // opened from a picture paint can't keep as it was: saved to a new name
   bool pictureKept = false;        // the end's recovery has run
   kt::FileStamp pictureStamp;      // the picture file as paint read or last wrote it
   std::string recoveredFrom;       // the recovery file opened by --recover, until the picture is saved

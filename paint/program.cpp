@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "paint/drawing_area.h"
 #include "paint/history.h"
 #include "paint/panels.h"
 #include "paint/picture.h"
@@ -72,6 +73,8 @@ void mainLoop(PaintState& s) {
         if (s.currentTool >= 1 && s.currentTool < kExitTool) drawWithTool(s);
         break;
       case kt::key::kF6: saveDrawing(s); break;
+      case kt::key::kF7: openDrawing(s); break;
+      case kt::key::kF8: saveDrawingAs(s); break;
       case kt::key::kCtrlZ:
       case kt::key::kCtrlY: historyKey(s, s.lastKey, bgi::Cyan); break;
       default: break;
@@ -109,11 +112,12 @@ int runPaint(PaintState& s) {
   s.penDown = true;
   s.quitRequested = false;
   // An opened picture takes the demonstration's place.
+  startPicture(s, picture);
   if (picture.empty()) {
     showDemonstration();
     takeWhatEndedTheDemonstration(s);
   } else {
-    showPicture(picture);
+    showPicture(s);
   }
   useDrawingArea();
   s.cursorY = 196;

@@ -26,6 +26,7 @@ bool openRecoveredPicture(PaintState& s, std::vector<uint8_t>& bitmap) {
   s.pictureName = r.origin;
   s.pictureStamp = r.originStamp;  // so that the first save sees whether it is still the picture it came from
   s.nameChosenByPaint = false;
+  s.imported = false;  // paint's own form
   return true;
 }
 

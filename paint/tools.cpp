@@ -4,6 +4,7 @@
 #include <string>
 
 #include "paint/cursor.h"
+#include "paint/drawing_area.h"
 #include "paint/history.h"
 #include "paint/panels.h"
 #include "platform/bgi.h"
@@ -40,10 +41,10 @@ struct Corners {
   Point first, second;
 };
 
-// A filled box or an eraser box, in the fill style set.
-void drawBar(PaintState& s, const Corners& c) {
+// One shape as one action.
+void drawAction(PaintState& s, Shape::Kind kind, Point a, Point b) {
   beginAction(s);
-  bgi::Bar(c.first.x, c.first.y, c.second.x, c.second.y);
+  drawOnPicture(s, {kind, a.x, a.y, b.x, b.y});
   endAction(s);
 }
 
@@ -96,7 +97,7 @@ void freehandPen(PaintState& s) {
         useDrawingArea();
         bgi::SetColor(drawingColor(s));
       }
-      bgi::Line(s.cursorX, s.cursorY, previous.x, previous.y);
+      drawOnPicture(s, {Shape::Kind::kLine, s.cursorX, s.cursorY, previous.x, previous.y});
     }
     if (wasDown && !s.penDown) endAction(s);
     // With the pen up no stroke is going: the history keys work.
@@ -112,11 +113,7 @@ void drawLineShape(PaintState& s) {
   s.penDown = false;
   const Point first = pickFirst(s, "Primer punto...");
   const Point second = pick(s, "Segundo punto...");
-  if (!abandoned(s)) {
-    beginAction(s);
-    bgi::Line(first.x, first.y, second.x, second.y);
-    endAction(s);
-  }
+  if (!abandoned(s)) drawAction(s, Shape::Kind::kLine, first, second);
   endPass();
 }
 
@@ -125,11 +122,7 @@ void drawCircleShape(PaintState& s) {
   const Point centre = pickFirst(s, "Centro...");
   const Point onRadius = pick(s, "Radio...");
   const int radius = circleRadius(centre.x, centre.y, onRadius.x, onRadius.y);
-  if (!abandoned(s)) {
-    beginAction(s);
-    bgi::Circle(centre.x, centre.y, radius);
-    endAction(s);
-  }
+  if (!abandoned(s)) drawAction(s, Shape::Kind::kCircle, centre, {static_cast<int16_t>(radius), 0});
   endPass();
 }
 
@@ -141,22 +134,15 @@ void drawEllipseShape(PaintState& s) {
   // Only the x distance of the one point and the y distance of the other count.
   const int xRadius = std::abs(centre.x - horizontal.x);
   const int yRadius = std::abs(centre.y - vertical.y);
-  if (!abandoned(s)) {
-    beginAction(s);
-    bgi::Ellipse(centre.x, centre.y, 0, 360, xRadius, yRadius);
-    endAction(s);
-  }
+  if (!abandoned(s))
+    drawAction(s, Shape::Kind::kEllipse, centre, {static_cast<int16_t>(xRadius), static_cast<int16_t>(yRadius)});
   endPass();
 }
 
 void drawRectangleShape(PaintState& s) {
   s.penDown = false;
   const Corners c = pickCorners(s);
-  if (!abandoned(s)) {
-    beginAction(s);
-    bgi::Rectangle(c.first.x, c.first.y, c.second.x, c.second.y);
-    endAction(s);
-  }
+  if (!abandoned(s)) drawAction(s, Shape::Kind::kRectangle, c.first, c.second);
   endPass();
 }
 
@@ -165,7 +151,7 @@ void drawFilledBox(PaintState& s) {
   const Corners c = pickCorners(s);
   // The readout of the last step left its own fill style behind.
   bgi::SetFillStyle(s.currentPattern, drawingColor(s));
-  if (!abandoned(s)) drawBar(s, c);
+  if (!abandoned(s)) drawAction(s, Shape::Kind::kBar, c.first, c.second);
   endPass();
 }
 
@@ -173,7 +159,7 @@ void drawEraser(PaintState& s) {
   s.penDown = false;
   const Corners c = pickCorners(s);
   bgi::SetFillStyle(bgi::SolidFill, bgi::Black);
-  if (!abandoned(s)) drawBar(s, c);
+  if (!abandoned(s)) drawAction(s, Shape::Kind::kBar, c.first, c.second);
   endPass();
 }
 

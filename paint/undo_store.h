@@ -10,18 +10,25 @@
 namespace paint {
 
 struct UndoStep {
-  int16_t left = 0, top = 0;    // the band's corner, in drawing-area coordinates
-  std::vector<uint8_t> change;  // a bgi bitmap
+  int16_t left = 0, top = 0;    // the band's corner, in drawing-area coordinates; left is even
+  std::vector<uint8_t> change;  // a bitmap (platform/bitmap.h)
+};
+
+// A rectangle of the drawing area, corners included; empty when right < left.
+struct AreaBand {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool empty() const { return right < left || bottom < top; }
 };
 
 struct UndoStore {
-  std::vector<UndoStep> steps;  // the oldest first
-  size_t position = 0;          // steps before it can be taken back, those from it on brought back
-  std::ptrdiff_t savedAt = 0;   // the position of the picture last saved or opened; -1: none is left
-  bool open = false;            // an action has begun and not yet ended
-  std::vector<uint8_t> before;  // the area when the open action began
-  std::vector<uint8_t> after;   // the area when it ended (working copy)
-  size_t bytes = 0;             // held by the steps' bitmaps
+  std::vector<UndoStep> steps;   // the oldest first
+  size_t position = 0;           // steps before it can be taken back, those from it on brought back
+  std::ptrdiff_t savedAt = 0;    // the position of the picture last saved or opened; -1: none is left
+  bool open = false;             // an action has begun and not yet ended
+  std::vector<uint8_t> before;   // the picture as the steps before position leave it
+  AreaBand band;                 // what the open action has written so far
+  std::vector<uint8_t> scratch;  // a band of the screen, working copy
+  size_t bytes = 0;              // held by the steps' bitmaps
 };
 
 // At least this many steps are kept; more while all of them take less than
@@ -29,9 +36,15 @@ struct UndoStore {
 constexpr size_t kKeptSteps = 64;
 constexpr size_t kStepBytes = size_t{6} << 20;
 
-// The step that led from one picture of the area to another (both bitmaps
-// of the same size); false, and no step, when not a pixel differs.
-bool makeStep(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, UndoStep& step);
+// The step that led from one picture of the drawing area to another
+// (bitmaps of the same size) that differ only inside the band; false, and no step,
+// when not a pixel differs.
+bool makeStep(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, const AreaBand& band,
+              UndoStep& step);
+
+// The step put on a picture: there it takes the step's action back, and
+// once more it brings it back.
+void applyStep(std::vector<uint8_t>& picture, const UndoStep& step);
 
 // Keeps a new step after those that can be taken back; the ones that could
 // be brought back go, and the oldest beyond the limits.
@@ -40,5 +53,7 @@ void keepStep(UndoStore& u, UndoStep step);
 // Whether the picture differs from the one last saved or opened.
 bool unsaved(const UndoStore& u);
 void markSaved(UndoStore& u);
+// A new picture: no step, nothing unsaved.
+void forgetSteps(UndoStore& u);
 
 }  // namespace paint

@@ -71,6 +71,11 @@ void SetViewPort(int left, int top, int right, int bottom, bool clip) {
   raster::setViewPort(ready(), left, top, right, bottom, clip);
 }
 
+void GetViewSettings(ViewPortType& viewport) {
+  const raster::Viewport& v = ready().view;
+  viewport = {v.left, v.top, v.right, v.bottom, v.clip};
+}
+
 void ClearViewPort() {
   raster::clearViewPort(ready());
   changed();
@@ -135,6 +140,15 @@ void GetImage(int left, int top, int right, int bottom, std::span<uint8_t> bitma
 void PutImage(int left, int top, std::span<const uint8_t> bitmap, int op) {
   raster::putImage(ready(), left, top, bitmap, op);
   changed();
+}
+
+void MarkDrawn() { raster::markDrawn(ready()); }
+
+DrawnBand GetDrawnBand() {
+  const raster::State& s = ready();
+  if (s.drawn.empty()) return {};
+  return {s.drawn.left - s.view.left, s.drawn.top - s.view.top, s.drawn.right - s.view.left,
+          s.drawn.bottom - s.view.top};
 }
 
 }  // namespace bgi

@@ -67,6 +67,12 @@ int GraphResult();  // the last error result, then grOk again
 void RestoreCrtMode();
 
 void SetViewPort(int left, int top, int right, int bottom, bool clip);
+// The viewport in force, in screen coordinates.
+struct ViewPortType {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool clip = true;
+};
+void GetViewSettings(ViewPortType& viewport);
 void ClearViewPort();
 void SetColor(int color);
 void SetLineStyle(int lineStyle, unsigned pattern, int thickness);
@@ -81,10 +87,8 @@ void PutPixel(int x, int y, int color);
 int GetPixel(int x, int y);
 void OutTextXY(int x, int y, const std::string& text);
 
-// A rectangle of the screen copied out and put back. The bitmap: 4 bytes of
-// header, the width and the height as 16-bit little-endian numbers, then the
-// rows from the top, each on whole bytes, two pixels to a byte with the left
-// one in the high four bits (a PNG's 4-bit row). ImageSize gives the bytes
+// A rectangle of the screen copied out and put back, as a bitmap of
+// platform/bitmap.h. ImageSize gives the bytes
 // that the rectangle's bitmap takes (0 for a side past 65535); GetImage fills
 // it from the rectangle (viewport coordinates, corners in either order;
 // outside the screen reads as 0); PutImage puts one with its top-left corner
@@ -94,5 +98,16 @@ void OutTextXY(int x, int y, const std::string& text);
 size_t ImageSize(int left, int top, int right, int bottom);
 void GetImage(int left, int top, int right, int bottom, std::span<uint8_t> bitmap);
 void PutImage(int left, int top, std::span<const uint8_t> bitmap, int op);
+
+// Where the drawing since MarkDrawn wrote inside the viewport in force at
+// MarkDrawn: the smallest rectangle that holds every pixel there that any
+// operation wrote (whether or not it changed), in coordinates of the
+// viewport in force when it is asked. Empty, right < left, when nothing was.
+struct DrawnBand {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool empty() const { return right < left || bottom < top; }
+};
+void MarkDrawn();
+DrawnBand GetDrawnBand();
 
 }  // namespace bgi

@@ -133,6 +133,17 @@ constexpr KeyCode kF11 = 133;
 constexpr KeyCode kF12 = 134;
 }  // namespace key
 
+// --- names typed and shown: text/cp437.cpp -----------------------------------
+// File names (UTF-8) typed and shown in code page 437, the keys', the
+// screen's and the printer's: the name as the screen shows it (each
+// character that code page has as itself, the nearest where it has none:
+// "Ó" as "O", a typographic quote as a plain one, "?" for the rest; a byte
+// that is no UTF-8 taken for Latin-1), a typed byte added to it as its
+// character, its last character taken off.
+std::string nameOnScreen(std::string_view name);
+void appendTypedToName(std::string& name, uint8_t typed);
+void dropLastOfName(std::string& name);
+
 // --- speaker and clock: sound/speaker.cpp ------------------------------------
 void sound(uint16_t hz);  // 18 Hz or less is ignored
 void noSound();
@@ -153,11 +164,6 @@ void errorLine(std::string_view text);
 // and bytes that are not UTF-8 as escapes (\n, \x1b), a backslash as \\.
 std::string shownText(std::string_view text);
 
-// A text in UTF-8 (a file's name) in code page 437 (text/cp437.cpp), the screen's and the
-// printer's: each character that code page has as itself, the nearest
-// otherwise ("Ó" is "O", a typographic quote a plain one, "?" for the rest).
-std::string cp437Text(std::string_view utf8);
-
 // --- errors of files and printer --------------------------------------------
 struct IoError {
   int code = 0;      // 0: no error; otherwise an errno-style code
@@ -169,7 +175,7 @@ struct IoError {
 // Bytes pass unchanged; every line feed hands the line over and flushes it.
 // The destination is opened at the first byte of a job. Returns the first failure.
 IoError printerWrite(std::string_view bytes);
-// Text in UTF-8 (a file's name): as cp437Text gives it, or as it is when the
+// Text in UTF-8 (a file's name): as nameOnScreen gives it, or as it is when the
 // printer takes UTF-8 (KT_PRINTER_ENCODING=utf-8).
 IoError printerWriteText(std::string_view utf8);
 // Ends the job: the destination is closed, and a printer command gets the end
@@ -278,11 +284,23 @@ IoError writeRecord(RecordWriter& file, std::span<const uint8_t> rec);
 IoError commitRecordFile(RecordWriter& file);  // flush, rename, flush the directory
 void abandonRecordFile(RecordWriter& file);    // removes the temporary file
 bool fileExists(const std::string& name);
+// Whether a file of that name could be made (files/writable_folder.cpp): its
+// folder (the current one for a name without a folder) is there and can be
+// written. The error names the folder and says why not.
+IoError checkFolderOf(const std::string& name);
 
 // --- whole files: files/whole_file.cpp ---------------------------------------
 // Reads the whole file into bytes. A file larger than maxBytes is not read
 // and fails with EFBIG.
 IoError readWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);
+// The same with more to refuse before the file is read.
+struct WholeFileRules {
+  size_t maxBytes = 0;
+  bool plainFileOnly = false;  // a FIFO or a device is not read: EINVAL, "not a file"
+  std::span<const uint8_t>
+      beginning;  // a file that does not begin so is read no further: EILSEQ, before its size counts
+};
+IoError readWholeFile(const std::string& name, const WholeFileRules& rules, std::vector<uint8_t>& bytes);
 // The same of standard input, to its end.
 IoError readStandardInput(size_t maxBytes, std::vector<uint8_t>& bytes);
 bool isFolder(const std::string& name);
@@ -315,12 +333,23 @@ void abandonSoundRecording();
 struct PictureRead {
   bool missing = false;  // no file of that name: nothing was read
   IoError error;         // there is one, and it can't be read as a picture (why, with its name)
+  // What is wrong with it, when there is an error.
+  enum class Trouble : uint8_t { kNone, kNotAFile, kUnreadable, kNotPng, kDamaged, kTooLarge } trouble = Trouble::kNone;
+  // The bitmap is the picture exactly: width x height pixels, each opaque and
+  // exactly one of the 16 colours, in samples of at most 8 bits. Saving the
+  // bitmap keeps the picture as it was.
+  bool exact = false;
 };
 // Reads the picture into a width x height bitmap, each pixel the nearest of
 // the 16 colours (plain RGB distance, ties to the lower number, transparency
 // over black). A larger picture is cut at the right and the bottom, a smaller
-// one lies at the top left on black. A picture of more than 4096 x 4096
-// pixels (16777216 in any shape) is refused before it is decoded.
+// one lies at the top left on black. The file's first bytes must be a PNG's,
+// it may be at most 50 MiB (refused from its size before it is read), and
+// a picture of more than 4096 x 4096 pixels (16777216 in any shape), of more
+// than 65536 in a row, or whose pixels take more than those of 4096 x 4096
+// in 8-bit RGB, is refused before it is decoded. Decoding takes memory for
+// a few rows of the picture beside the file's bytes, and stops at the end of
+// the rows its header gives: pixels past them make a damaged file.
 PictureRead openPicture(const std::string& name, int width, int height, std::vector<uint8_t>& bitmap);
 // Writes a bitmap as a 4-bit indexed PNG with the 16 colours as its palette,
 // compressed, replacing the file atomically as a record file is (a temporary

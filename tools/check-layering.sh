@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The programs reach the machine only through platform/platform.h and
-# platform/bgi.h. A program file (paint/, tunedit/, tuneplay/, melody/,
+# platform/bgi.h (with the bitmap of its images, platform/bitmap.h). A program file (paint/, tunedit/, tuneplay/, melody/,
 # convert/) may include those, the C++ standard library and its own folder's
 # headers (tunedit/, tuneplay/ and convert/ also melody/), and may not open files, print to
 # the standard streams, read the environment or end the process itself. The
@@ -41,7 +41,7 @@ for dir in paint tunedit tuneplay melody convert; do
         name=${BASH_REMATCH[2]}
         if [ "$kind" = "<" ]; then
           [[ " $std_headers " == *" $name "* ]] || complain "$rel:$n: includes <$name>, not a C++ standard header"
-        elif [[ $name != platform/platform.h && $name != platform/bgi.h && ! $name =~ ^(${own[$dir]})/[^/]+\.h$ ]]; then
+        elif [[ $name != platform/platform.h && $name != platform/bgi.h && $name != platform/bitmap.h && ! $name =~ ^(${own[$dir]})/[^/]+\.h$ ]]; then
           complain "$rel:$n: includes \"$name\", which a program file may not"
         fi
       elif [[ $code =~ $forbidden ]]; then
@@ -63,4 +63,4 @@ if [ "$failures" -gt 0 ]; then
   echo "$failures layering fault(s)"
   exit 1
 fi
-echo "program files reach the machine only through platform.h and bgi.h"
+echo "program files reach the machine only through platform.h, bgi.h and bitmap.h"

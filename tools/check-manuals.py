@@ -53,7 +53,8 @@ POINTER = {"click", "double-click", "right-click", "drag", "wheel", "tap"}  # co
 JOINING_WORDS = {"or", "and"}
 PROSE_KEY = re.compile(r"`([^`\s])`|(?<![\w+])((?:(?:Ctrl|Alt|Shift)\+)*(?:F1[0-2]|F[1-9]|Up|Down|Left|Right|Home|End|"
                        r"PgUp|PgDn|Ins|Del|Enter|Esc|Tab|Backspace|Space|Print Screen|arrows|[A-Z])\b)")
-GROFF_LETTERS = {"'a": "á", "'e": "é", "'i": "í", "'o": "ó", "'u": "ú", "~n": "ñ", "'O": "Ó", "em": "—", "mu": "×"}
+GROFF_LETTERS = {"'a": "á", "'e": "é", "'i": "í", "'o": "ó", "'u": "ú", "~n": "ñ", "'O": "Ó", "em": "—", "mu": "×",
+                 "r?": "¿"}
 
 
 class Trouble:

@@ -13,7 +13,12 @@ jobs=${JOBS:-2}
 CC=clang CXX=clang++ cmake -S . -B "$build" -DKT_FUZZ=ON -DKT_BUILD_TESTS=OFF -DKT_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 
-targets=(melody_load key_script paint_keys tunedit_keys)
+# Every target there is: each fuzz/NAME_fuzz.cpp.
+targets=()
+for source in fuzz/*_fuzz.cpp; do
+  name=${source#fuzz/}
+  targets+=("${name%_fuzz.cpp}")
+done
 summary=()
 status=0
 for t in "${targets[@]}"; do

@@ -15,6 +15,7 @@ run_packages=(
   pkg-config
   libsdl2-dev
   libpng-dev
+  zlib1g-dev
 )
 
 # Building the .deb package.

@@ -71,7 +71,7 @@ void drawEditorScreen(const EditorState& s) {
   bgi::ClearViewPort();
   bgi::SetColor(bgi::White);
   bgi::OutTextXY(1, 1, "Fichero: ");
-  outTextClipped(470, 1, 638, 10, 70, 1, kt::cp437Text(s.melody.fileName));
+  outTextClipped(470, 1, 638, 10, 70, 1, kt::nameOnScreen(s.melody.fileName));
   bgi::SetViewPort(0, 0, 639, 479, false);
   drawModeLabels(s);
 }

@@ -43,6 +43,6 @@ bool freeFileName(std::string& name) {
   return true;
 }
 
-std::string shownName(const std::string& fileName) { return kt::cp437Text(fileName); }
+std::string shownName(const std::string& fileName) { return kt::nameOnScreen(fileName); }
 
 }  // namespace tunedit

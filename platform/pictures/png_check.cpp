@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace kt {
 
 namespace {
-
-constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 unsigned big16(const uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
 
@@ -27,6 +26,38 @@ bool depthFits(int colourType, int depth) {
 
 PngCheck damaged(const std::string& why) { return {PngVerdict::kDamaged, why, {}}; }
 
+// Samples a pixel of each colour type (0 grey, 2 RGB, 3 palette, 4 grey and
+// alpha, 6 RGBA) has; the header's check lets no other type through.
+constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+
+// Adam7's passes: the first column and row of each, and the steps between.
+constexpr int kPassX[7] = {0, 4, 0, 2, 0, 1, 0}, kPassDx[7] = {8, 8, 4, 4, 2, 2, 1};
+constexpr int kPassY[7] = {0, 0, 4, 0, 2, 0, 1}, kPassDy[7] = {8, 8, 8, 4, 4, 2, 2};
+
+// Bytes of rows of width pixels, height of them, each with its filter byte.
+int64_t rowsBytes(const PngHeader& h, int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return 0;
+  const int64_t bits = width * kChannels[h.colourType] * h.bitDepth;
+  return height * (1 + (bits + 7) / 8);
+}
+
+std::string sizeText(int64_t width, int64_t height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// The header's limits: the picture's pixels, its row, the bytes of its pixels.
+PngCheck tooLarge(const PngHeader& h) {
+  std::string why;
+  if (h.width * h.height > kMaxPicturePixels)
+    why = "it is " + sizeText(h.width, h.height) + " pixels, and a picture may have at most " +
+          std::to_string(kMaxPicturePixels) + " (4096 x 4096)";
+  else if (h.width > kMaxPictureWidth)
+    why = "it is " + std::to_string(h.width) + " pixels wide, and a picture may be at most " +
+          std::to_string(kMaxPictureWidth);
+  else if (pngPixelBytes(h) > kMaxPixelBytes)
+    why = "its pixels take " + std::to_string(pngPixelBytes(h)) + " bytes, and a picture's may take at most " +
+          std::to_string(kMaxPixelBytes) + " (4096 x 4096 in 8-bit RGB)";
+  return {why.empty() ? PngVerdict::kGood : PngVerdict::kTooLarge, why, h};
+}
+
 }  // namespace
 
 uint32_t pngBig32(const uint8_t* p) {
@@ -35,17 +66,35 @@ uint32_t pngBig32(const uint8_t* p) {
 }
 
 uint32_t pngCrc(std::span<const uint8_t> bytes, uint32_t crc) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+  // Eight tables, so that eight bytes are taken a step (a picture of tens
+  // of MB is checked in milliseconds): table k holds the remainder of a byte
+  // followed by k zero bytes.
+  // They are made at the first call: the polynomial is read as a volatile,
+  // so that no compiler works them out into 8 KB of the download.
+  using Tables = std::array<std::array<uint32_t, 256>, 8>;
+  static const Tables table = [] {
+    static volatile uint32_t polynomial = 0xEDB88320u;
+    const uint32_t p = polynomial;
+    Tables t{};
     for (uint32_t n = 0; n < 256; ++n) {
       uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? p ^ (c >> 1) : c >> 1;
+      t[0][n] = c;
     }
+    for (uint32_t n = 0; n < 256; ++n)
+      for (int k = 1; k < 8; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
     return t;
   }();
   uint32_t c = crc ^ 0xFFFFFFFFu;
-  for (uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  const uint8_t* p = bytes.data();
+  size_t n = bytes.size();
+  for (; n >= 8; n -= 8, p += 8) {
+    const uint32_t lo = c ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                             static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    c = table[7][lo & 0xFF] ^ table[6][(lo >> 8) & 0xFF] ^ table[5][(lo >> 16) & 0xFF] ^ table[4][lo >> 24] ^
+        table[3][p[4]] ^ table[2][p[5]] ^ table[1][p[6]] ^ table[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) c = table[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -159,7 +208,7 @@ std::string checkChunk(const Chunk& c, Chunks& s) {
 }  // namespace
 
 PngCheck checkPng(std::span<const uint8_t> file) {
-  if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin()))
+  if (file.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, file.begin()))
     return {PngVerdict::kNotPng, "not a PNG file", {}};
   Chunks s;
   size_t at = 8;
@@ -169,15 +218,44 @@ PngCheck checkPng(std::span<const uint8_t> file) {
     if (why.empty()) why = checkChunk(c, s);
     if (!why.empty()) return damaged(why);
     // Refused before anything more is read of it.
-    if (c.name == "IHDR" && s.h.width * s.h.height > kMaxPicturePixels)
-      return {PngVerdict::kTooLarge,
-              "it is " + std::to_string(s.h.width) + " x " + std::to_string(s.h.height) + " pixels", s.h};
+    if (c.name == "IHDR")
+      if (PngCheck big = tooLarge(s.h); big.verdict != PngVerdict::kGood) return big;
   }
   if (s.zlibHeadBytes < 2) return damaged("its pixels are cut short");
   const unsigned cmf = s.zlibHead[0], flg = s.zlibHead[1];
   if ((cmf & 15) != 8 || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20) != 0)
     return damaged("its pixels are not compressed as PNG sets");
   return {PngVerdict::kGood, "", s.h};
+}
+
+int64_t pngPixelBytes(const PngHeader& h) {
+  if (!h.interlaced) return rowsBytes(h, h.width, h.height);
+  int64_t bytes = 0;
+  for (int p = 0; p < 7; ++p) {
+    const int64_t columns = (h.width - kPassX[p] + kPassDx[p] - 1) / kPassDx[p];
+    const int64_t rows = (h.height - kPassY[p] + kPassDy[p] - 1) / kPassDy[p];
+    bytes += rowsBytes(h, columns, rows);
+  }
+  return bytes;
+}
+
+PngHeader pngHeaderOf(std::span<const uint8_t> checkedFile) {
+  const uint8_t* ihdr = &checkedFile[16];
+  PngHeader h;
+  h.width = pngBig32(&ihdr[0]);
+  h.height = pngBig32(&ihdr[4]);
+  h.bitDepth = ihdr[8];
+  h.colourType = ihdr[9];
+  h.interlaced = ihdr[12] == 1;
+  return h;
+}
+
+std::vector<std::span<const uint8_t>> pngPixelChunks(std::span<const uint8_t> checkedFile) {
+  std::vector<std::span<const uint8_t>> chunks;
+  for (size_t at = 8; std::memcmp(&checkedFile[at + 4], "IEND", 4) != 0; at += 12 + pngBig32(&checkedFile[at]))
+    if (std::memcmp(&checkedFile[at + 4], "IDAT", 4) == 0)
+      chunks.push_back(checkedFile.subspan(at + 8, pngBig32(&checkedFile[at])));
+  return chunks;
 }
 
 }  // namespace kt

@@ -70,6 +70,13 @@ struct Pen {
     if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
     s.pixels[y][x] = color;
     ++s.pixelWrites;
+    const Band& w = s.watched;
+    if (x < w.left || x > w.right || y < w.top || y > w.bottom) return;
+    Band& d = s.drawn;
+    if (x < d.left) d.left = static_cast<int>(x);
+    if (x > d.right) d.right = static_cast<int>(x);
+    if (y < d.top) d.top = static_cast<int>(y);
+    if (y > d.bottom) d.bottom = static_cast<int>(y);
   }
   // A point of a line or curve; a thick one is widened across its direction:
   // up and down where the stroke runs mostly horizontally, else left and right.
@@ -216,6 +223,7 @@ void fillRect(State& s, Rect r) {
   const size_t w = static_cast<size_t>(r.right - r.left + 1);
   const uint64_t h = static_cast<uint64_t>(r.bottom - r.top + 1);
   s.pixelWrites += w * h;
+  addDrawn(s, static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom));
   if ((s.fillPattern == 0 || s.fillPattern == 1) && w == kWidth) {  // whole rows: one block
     std::memset(&s.pixels[r.top][0], s.fillPattern ? fg : 0, w * h);
     return;
@@ -247,8 +255,30 @@ void sortCorners(int& left, int& top, int& right, int& bottom) {
 
 }  // namespace
 
+void markDrawn(State& s) {
+  const Rect v = viewRect(s);
+  s.watched = {static_cast<int>(v.left), static_cast<int>(v.top), static_cast<int>(v.right),
+               static_cast<int>(v.bottom)};
+  s.drawn = Band{};
+}
+
+void addDrawn(State& s, int left, int top, int right, int bottom) {
+  const Band& w = s.watched;
+  left = std::max(left, w.left);
+  top = std::max(top, w.top);
+  right = std::min(right, w.right);
+  bottom = std::min(bottom, w.bottom);
+  if (left > right || top > bottom) return;
+  Band& d = s.drawn;
+  d.left = std::min(d.left, left);
+  d.top = std::min(d.top, top);
+  d.right = std::max(d.right, right);
+  d.bottom = std::max(d.bottom, bottom);
+}
+
 void reset(State& s) {
   std::memset(s.pixels, 0, sizeof s.pixels);
+  addDrawn(s, 0, 0, kWidth - 1, kHeight - 1);
   s.view = Viewport{};
   s.color = 15;
   s.thickness = 1;
@@ -274,6 +304,7 @@ void clearViewPort(State& s) {
   if (r.empty()) return;
   const size_t w = static_cast<size_t>(r.right - r.left + 1);
   for (int64_t y = r.top; y <= r.bottom; ++y) std::memset(&s.pixels[y][r.left], 0, w);
+  addDrawn(s, static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom));
   s.pixelWrites += w * static_cast<uint64_t>(r.bottom - r.top + 1);
 }
 

@@ -17,21 +17,35 @@ struct Viewport {
   bool clip = true;
 };
 
+// A rectangle of the screen, corners included; empty when right < left.
+struct Band {
+  int left = kWidth, top = kHeight, right = -1, bottom = -1;
+  bool empty() const { return right < left || bottom < top; }
+};
+
 struct State {
   uint8_t pixels[kHeight][kWidth] = {};  // palette indices 0..15
   Viewport view;
-  int color = 15;            // drawing colour, already reduced to 0..15
-  int thickness = 1;         // 1 or 3
-  int fillPattern = 1;       // 0..11
-  int fillColor = 15;        // 0..15
-  int result = 0;            // last error result (bgi::grError on a refused pattern)
-  uint64_t pixelWrites = 0;  // pixels written since start, for cost figures
-  uint64_t changes = 0;      // bumped by every operation that may change pixels
+  int color = 15;                               // drawing colour, already reduced to 0..15
+  int thickness = 1;                            // 1 or 3
+  int fillPattern = 1;                          // 0..11
+  int fillColor = 15;                           // 0..15
+  int result = 0;                               // last error result (bgi::grError on a refused pattern)
+  uint64_t pixelWrites = 0;                     // pixels written since start, for cost figures
+  uint64_t changes = 0;                         // bumped by every operation that may change pixels
+  Band watched{0, 0, kWidth - 1, kHeight - 1};  // where drawn gathers writes
+  Band drawn;                                   // every pixel written in watched since markDrawn lies in it
 };
 
 // Back to the state that InitGraph leaves: black screen, full viewport with
 // clipping on, colour 15, solid lines of thickness 1, solid fill in colour 15.
 void reset(State& s);
+
+// From here on drawn gathers the pixels written inside the viewport in
+// force (whatever clips them), from none.
+void markDrawn(State& s);
+// Adds what of a rectangle written (screen coordinates) lies in watched to drawn.
+void addDrawn(State& s, int left, int top, int right, int bottom);
 
 void setViewPort(State& s, int left, int top, int right, int bottom, bool clip);
 void clearViewPort(State& s);

@@ -59,7 +59,7 @@ uint8_t nearestCp437(char32_t c) {
 
 }  // namespace
 
-std::string cp437Text(std::string_view utf8) {
+std::string nameOnScreen(std::string_view utf8) {
   std::string out;
   for (size_t pos = 0; pos < utf8.size();) {
     char32_t c = 0;
@@ -124,6 +124,14 @@ bool decodeUtf8(std::string_view text, size_t& pos, char32_t& c) {
   pos += static_cast<size_t>(len);
   c = v;
   return true;
+}
+
+void appendTypedToName(std::string& name, uint8_t typed) { appendUtf8(name, unicodeOfCp437(typed)); }
+
+void dropLastOfName(std::string& name) {
+  size_t at = name.size();
+  while (at > 0 && (static_cast<uint8_t>(name[at - 1]) & 0xC0) == 0x80) --at;  // continuation bytes
+  name.resize(at > 0 ? at - 1 : 0);
 }
 
 }  // namespace kt

@@ -229,7 +229,7 @@ IoError printerWrite(std::string_view bytes) { return writeToPrinter(bytes, fals
 
 IoError printerWriteText(std::string_view utf8) {
   if (settings().printerUtf8) return writeToPrinter(utf8, true);
-  return writeToPrinter(cp437Text(utf8), false);
+  return writeToPrinter(nameOnScreen(utf8), false);
 }
 
 IoError printerEndJob() {

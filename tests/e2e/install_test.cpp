@@ -63,7 +63,7 @@ TEST_F(Installed, PutsEveryFileInItsPlace) {
     std::string program, exec;
   };
   for (const auto& [program, exec] :
-       {Entry{"paint", "ktsuite-launch paint"}, Entry{"tunedit", "ktsuite-launch tunedit %f"}}) {
+       {Entry{"paint", "ktsuite-launch paint %f"}, Entry{"tunedit", "ktsuite-launch tunedit %f"}}) {
     const fs::path entry = at("share/applications/ktsuite-" + program + ".desktop");
     ASSERT_TRUE(fs::is_regular_file(entry)) << entry;
     const std::string text = kttest::readFile(entry);
@@ -80,6 +80,8 @@ TEST_F(Installed, PutsEveryFileInItsPlace) {
   EXPECT_NE(
       kttest::readFile(at("share/applications/ktsuite-tunedit.desktop")).find("\nMimeType=audio/x-ktsuite-melody;\n"),
       std::string::npos);
+  EXPECT_NE(kttest::readFile(at("share/applications/ktsuite-paint.desktop")).find("\nMimeType=image/png;\n"),
+            std::string::npos);
   EXPECT_EQ(kttest::readFile(at("share/ktsuite/KTDEMO.SND")),
             kttest::readFile(fs::path(KT_SOURCE_DIR) / "examples/KTDEMO.SND"));
   EXPECT_NE(kttest::readFile(at("share/doc/ktsuite/copyright")).find("License: GPL-2+"), std::string::npos);

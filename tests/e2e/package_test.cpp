@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/png_reader.h"
+#include "support/png_writer.h"
 #include "window_fixture.h"
 
 namespace e2e {
@@ -152,16 +154,67 @@ TEST_F(Packaged, LauncherStartsInTheMelodyFolder) {
   EXPECT_EQ(namesIn(user.path()), (std::vector<std::string>{"data"}));
 
   fs::remove(melodies / "KTDEMO.SND");
-  r = launch({"paint"}, withKeys("x F4 Left Esc"), user.path());
+  r = launch({"tunedit"}, withKeys("Esc"), user.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(namesIn(melodies), (std::vector<std::string>{names[0]}));
 
-  auto noData = withKeys("x F4 Left Esc");
+  auto noData = withKeys("Esc");
   noData["XDG_DATA_HOME"] = "";
-  r = launch({"paint"}, noData, user.path());
+  r = launch({"tuneplay"}, noData, user.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(kttest::readFile(user / "home/.local/share/ktsuite/melodies/KTDEMO.SND"),
             kttest::readFile(at("share/ktsuite/KTDEMO.SND")));
+}
+
+// paint from a desktop entry: its pictures go to the user's pictures folder
+// (made if missing), and the status line after a save says where; a file
+// manager's "Open with" gives it a picture, opened in its folder.
+TEST_F(Packaged, LauncherStartsPaintInThePicturesFolder) {
+  struct Case {
+    const char* label;
+    const char* picturesDir;  // in user-dirs.dirs; nullptr: not set
+    const char* folder;       // where the picture goes, under the home folder
+  };
+  for (const Case& c : {Case{"NotSet", nullptr, "Pictures"}, Case{"SetByTheUser", "Bilder", "Bilder"}}) {
+    SCOPED_TRACE(c.label);
+    kttest::TempDir user;
+    const fs::path home = user / "home";
+    fs::create_directories(home / ".config");
+    if (c.picturesDir)
+      kttest::writeFile(home / ".config/user-dirs.dirs",
+                        std::string("XDG_PICTURES_DIR=\"$HOME/") + c.picturesDir + "\"\n");
+    const auto keys = [&](const char* snap) {
+      return "x F5 Right Esc F6 snap:" + (user / snap).string() + " F4 Left Esc";
+    };
+    const kttest::RunResult r = launch(
+        {"paint"}, {{"HOME", home.string()}, {"XDG_CONFIG_HOME", ""}, {"KT_KEYS", keys("launched.png")}}, user.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path pictures = home / c.folder;
+    EXPECT_EQ(namesIn(pictures), (std::vector<std::string>{"DIBUJO01.PNG"}));
+    EXPECT_FALSE(fs::exists(home / ".local")) << "no melody folder for paint";
+    // The status line says where, as paint started on that folder's name says it.
+    fs::remove(pictures / "DIBUJO01.PNG");
+    kttest::RunOptions o;
+    o.args = {pictures.string() + "/"};
+    o.env = {{"KT_KEYS", keys("direct.png")}};
+    ASSERT_EQ(kttest::run(at("bin/paint").string(), o).status, 0);
+    const kttest::Screen launched = kttest::readPng(user / "launched.png"),
+                         direct = kttest::readPng(user / "direct.png");
+    ASSERT_TRUE(launched.ok() && direct.ok());
+    for (int y = 461; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) ASSERT_EQ(launched.at(x, y), direct.at(x, y)) << x << "," << y;
+  }
+  // A picture given: opened in its folder, which gets what it saves.
+  kttest::TempDir user;
+  fs::create_directories(user / "photos");
+  fs::create_directories(user / "elsewhere");
+  kttest::writeFile(user / "photos/photo.png", kttest::pngBytes(kttest::greyPicture(40, 30, 200)));
+  const kttest::RunResult r =
+      launch({"paint", (user / "photos/photo.png").string()},
+             {{"HOME", user.path().string()}, {"KT_KEYS", "F6 F4 Left Esc"}}, user / "elsewhere");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(namesIn(user / "photos"), (std::vector<std::string>{"DIBUJO01.PNG", "photo.png"}));
+  EXPECT_TRUE(fs::is_empty(user / "elsewhere"));
 }
 
 // From a file manager: tunedit on KTNAME.SND, started in the file's folder.

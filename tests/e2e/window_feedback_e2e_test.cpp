@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "support/png_writer.h"
 #include "window_fixture.h"
 
 // Last, for their macros.
@@ -130,17 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
 // The title names the picture and marks it while it holds unsaved changes;
 // F6, Ctrl+Z and Ctrl+Y reach paint from the window; and the close button
 // with unsaved changes leaves the picture in the recovery folder.
-class DocumentTitle : public WindowTest {};
+class DocumentTitle : public WindowTest {
+ protected:
+  void titleIs(const std::string& want) {
+    std::string title;
+    EXPECT_TRUE(pollUntil([&] { return (title = x_.title(window_)) == want; }, 10s))
+        << "title \"" << title << "\", expected \"" << want << "\"";
+  }
+};
 
 TEST_F(DocumentTitle, NamesThePictureMarksUnsavedChangesAndTheCloseButtonKeepsThem) {
   Child paint;
   ASSERT_NO_FATAL_FAILURE(
       launch(paint, "paint", {"PIC.png"}, {{"KT_SEED", "7"}, {"XDG_STATE_HOME", (dir_ / "state").string()}}));
-  const auto titleIs = [&](const std::string& want) {
-    std::string title;
-    EXPECT_TRUE(pollUntil([&] { return (title = x_.title(window_)) == want; }, 10s))
-        << "title \"" << title << "\", expected \"" << want << "\"";
-  };
   titleIs("paint \u2014 PIC.png");
   ASSERT_NO_FATAL_FAILURE(type("x F5 Right*10 Esc"));
   titleIs("paint \u2014 *PIC.png");
@@ -187,6 +190,25 @@ TEST_F(DocumentTitle, TheStartTellsOfRecoveryFiles) {
   EXPECT_NE(errors("paint").find("paint: 2 recovery files in " + folder.string() + ": paint --recover"),
             std::string::npos)
       << errors("paint");
+}
+
+// An imported picture says so in the title until it has a name of its
+// own; F7 and F8 name the picture they open or save.
+TEST_F(DocumentTitle, NamesAnImportedPictureAndFollowsF7AndF8) {
+  kttest::writeFile(dir_ / "photo.png", kttest::pngBytes(kttest::greyPicture(40, 30, 90)));
+  Child paint;
+  ASSERT_NO_FATAL_FAILURE(launch(paint, "paint", {"photo.png"}, {{"XDG_STATE_HOME", (dir_ / "state").string()}}));
+  titleIs("paint \u2014 photo.png (importado)");
+  ASSERT_NO_FATAL_FAILURE(type("F6"));
+  titleIs("paint \u2014 DIBUJO01.PNG");
+  ASSERT_NO_FATAL_FAILURE(type("F8 Backspace*12 o t r o Enter"));
+  titleIs("paint \u2014 otro.PNG");
+  ASSERT_NO_FATAL_FAILURE(type("F7 p h o t o . p n g Enter"));
+  titleIs("paint \u2014 photo.png (importado)");
+  EXPECT_TRUE(fs::exists(dir_ / "DIBUJO01.PNG"));
+  EXPECT_TRUE(fs::exists(dir_ / "otro.PNG"));
+  ASSERT_NO_FATAL_FAILURE(type("F4 Left Esc"));
+  EXPECT_EQ(exitStatus(paint), 0) << errors("paint");
 }
 
 // The title as X clients read it: WM_NAME of a type they know, holding the

@@ -4,9 +4,12 @@
 // it; nothing is written but the file the built name denotes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "editor_harness.h"
 #include "editor_in_process.h"
+#include "scratch_fs.h"
+#include "support/png_writer.h"
 #include "support/run_program.h"
 #include "tunedit/naming.h"
 
@@ -145,7 +148,8 @@ TEST_P(BadNamePart, TuneditSavesUnderTheBuiltNameOnly) {
 
 // paint takes its first argument as a picture's file name, as it stands. A
 // name of no file starts a new picture under it, and leaving at once writes
-// nothing; a name that can't be a file's is refused with one line.
+// nothing; a name that can't be a file's, or whose folder is not there or
+// can't be written, is refused with one line.
 TEST_P(BadNamePart, PaintTakesItAsAPictureName) {
   const NamePart& c = GetParam();
   Layout l;
@@ -157,9 +161,17 @@ TEST_P(BadNamePart, PaintTakesItAsAPictureName) {
   o.env["KT_SEED"] = "3";
   const auto r = kttest::run("paint", o);
   EXPECT_EQ(r.out, "");
+  const size_t slash = c.argument.rfind('/');
+  const std::string folder = slash == 0 ? "/" : c.argument.substr(0, slash);
   if (c.argument.size() > 255) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "paint: " + std::string(24, 'a') + "\u2026" + std::string(15, 'a') + ": File name too long\n");
+  } else if (slash != std::string::npos && !fs::is_directory(l.work / folder)) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "paint: " + c.argument + ": the folder " + folder + " does not exist\n");
+  } else if (slash != std::string::npos && ::access((l.work / folder).c_str(), W_OK) != 0) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(": the folder " + folder + " can't be written"), std::string::npos) << r.err;
   } else {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -172,6 +184,38 @@ TEST_P(BadNamePart, PaintTakesItAsAPictureName) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadNamePart, testing::ValuesIn(nameParts()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A folder paint can't write, even as root: a read-only file system. A
+// picture named in it stops paint before its screen, and F7 keeps the
+// picture it has.
+TEST(PictureFolders, AFolderThatCantBeWrittenIsRefused) {
+  Layout l;
+  ScratchFs ro(l.work / "ro", "size=64k");
+  if (!ro.ok()) GTEST_SKIP() << "no file system of our own to make read-only: " << ro.error();
+  kttest::PngPicture pic;
+  pic.samples = {0, 0, 0};
+  kttest::writeFile(l.work / "ro" / "A.PNG", kttest::pngBytes(pic));
+  ASSERT_TRUE(ro.remount("ro")) << ro.error();
+  for (const char* name : {"ro/A.PNG", "ro/NEW.PNG", "ro/"}) {
+    SCOPED_TRACE(name);
+    kttest::RunOptions o;
+    o.args = {name};
+    o.cwd = l.work;
+    o.env["KT_KEYS"] = "F4 Left Esc";
+    const auto r = kttest::run("paint", o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.rfind("paint: ro/", 0) == 0) << r.err;
+    EXPECT_NE(r.err.find(": the folder ro can't be written (Read-only file system)\n"), std::string::npos) << r.err;
+  }
+  kttest::RunOptions o;
+  o.cwd = l.work;
+  o.args = {"B.PNG"};
+  o.env["KT_KEYS"] = "F7 \"ro/A.PNG\" Enter F5 Right Esc F6 F4 Left Esc";
+  const auto r = kttest::run("paint", o);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "paint: ro/A.PNG: the folder ro can't be written (Read-only file system)\n");
+  EXPECT_TRUE(fs::exists(l.work / "B.PNG")) << "F6 saves the picture it had";
+}
 
 // Special files where a melody or the printer is expected: a FIFO that
 // nobody writes or reads must not make a program wait for ever.

@@ -51,7 +51,7 @@ compile_as() {
 # folder | file text | scan: "ok", "-" (not its job) or a piece of its refusal
 #        | build: "ok", "-" (not its job) or the name the compiler must refuse
 cases=(
-  'paint|#include <string>\n#include "platform/platform.h"\n#include "platform/bgi.h"\n#include "paint/panels.h"\nint f() { return 1; }|ok|ok'
+  'paint|#include <string>\n#include "platform/platform.h"\n#include "platform/bgi.h"\n#include "platform/bitmap.h"\n#include "paint/panels.h"\nint f() { return 1; }|ok|ok'
   'tunedit|#include "melody/melody_file.h"\n// getenv("HOME") in a comment is no call\n|ok|ok'
   'tunedit|#include <cstdio>\n#include <cstdlib>\n#include <memory>\n#include <chrono>\n#include <sstream>\n#include <algorithm>\nint f(char* b, int n) { std::snprintf(b, 8, "%d", n); return std::abs(n); }|ok|ok'
   'paint|#include "platform/seam/backend.h"|includes "platform/seam/backend.h"|-'

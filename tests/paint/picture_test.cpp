@@ -3,9 +3,11 @@
 // elsewhere maps to the nearest colours, and a file that can't be opened
 // stops paint before its screen opens.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "layout.h"
 #include "paint_harness.h"
@@ -64,10 +66,14 @@ TEST(PictureFile, ASavedPictureIsTheDrawingAreaAndOpensToTheSamePixels) {
   EXPECT_LT(bytes.size(), 4000u) << "compressed";
   const kttest::Screen saved = kttest::readPng(dir / "DIBUJO01.PNG");
   ASSERT_TRUE(saved.ok());
-  // The screen's area with the picture's colour where the cursor stood.
+  // The screen's area with the picture's colour where the cursor stood, and
+  // the picture's own black under the frame.
   kttest::Screen want = areaOf(drawn.screens[0]);
   ASSERT_NE(want.at(330, 206), 0) << "the cursor shows on the screen";
   want.pixels[206 * 573 + 330] = 0;
+  ASSERT_EQ(want.at(0, 100), bgi::Cyan) << "the frame shows on the screen";
+  for (int x = 0; x < 573; ++x) want.pixels[x] = 0;
+  for (int y = 0; y < 393; ++y) want.pixels[y * 573] = want.pixels[y * 573 + 572] = 0;
   EXPECT_EQ(differences(saved, want), 0);
 
   // Opened again: no demonstration, the same area and the menu at once.
@@ -86,11 +92,7 @@ TEST(PictureFile, ASavedPictureIsTheDrawingAreaAndOpensToTheSamePixels) {
 // frame's inner line, as the demonstration's clearing leaves them.
 TEST(PictureFile, ThePictureFillsTheViewportAndTheRestIsTheStartScreen) {
   kttest::TempDir dir;
-  kttest::PngPicture white;
-  white.width = 600;
-  white.height = 400;
-  white.samples.assign(600 * 400 * 3, 255);
-  kttest::writeFile(dir / "WHITE.PNG", kttest::pngBytes(white));
+  kttest::writeFile(dir / "WHITE.PNG", kttest::pngBytes(kttest::greyPicture(600, 400, 255)));
   PaintRun how;
   how.dir = dir.path();
   const Shot plain = runPaint("x SNAP" + kLeave, how);
@@ -158,6 +160,102 @@ TEST(PictureFile, AFailedSaveSaysSoBeepsAndLeavesTheEarlierFileWhole) {
   }
 }
 
+// A picture paint can keep exactly, whatever wrote it, saves back under its
+// own name; one it can't (another size, a colour not of the 16, transparency,
+// 16-bit samples) is imported: F6 saves it to the next free DIBUJOnn.PNG
+// beside it, never over it, and from then on there.
+struct ImportCase {
+  const char* label;
+  kttest::PngPicture pic;
+  bool imported;
+};
+
+kttest::PngPicture areaPicture(int colourType, int bitDepth, int width = 573, int height = 393) {
+  kttest::PngPicture pic;
+  pic.width = width;
+  pic.height = height;
+  pic.colourType = colourType;
+  pic.bitDepth = bitDepth;
+  const int channels = kttest::channelsOf(colourType);
+  const uint16_t top = static_cast<uint16_t>((1u << bitDepth) - 1);
+  // Colour 5 (0xAA, 0, 0xAA) on colour 11 (0x55, 0xFF, 0xFF) in rows of stripes, opaque.
+  for (int i = 0; i < width * height; ++i) {
+    const bool five = (i / width) % 2 == 0;
+    const uint16_t rgb[3] = {static_cast<uint16_t>(five ? 0xAA : 0x55), static_cast<uint16_t>(five ? 0 : 0xFF),
+                             static_cast<uint16_t>(five ? 0xAA : 0xFF)};
+    if (colourType == 0) {
+      pic.samples.push_back(five ? 0 : top);  // black and white
+      continue;
+    }
+    for (int c = 0; c < 3; ++c) pic.samples.push_back(static_cast<uint16_t>(rgb[c] * (bitDepth == 16 ? 257 : 1)));
+    if (channels == 4) pic.samples.push_back(top);
+  }
+  return pic;
+}
+
+std::vector<ImportCase> importCases() {
+  kttest::PngPicture indexed;
+  indexed.width = 573;
+  indexed.height = 393;
+  indexed.colourType = 3;
+  indexed.bitDepth = 8;
+  indexed.palette = {{0, 0, 0}, {0xAA, 0, 0xAA}, {255, 255, 85}};
+  for (int i = 0; i < 573 * 393; ++i) indexed.samples.push_back(static_cast<uint16_t>(i % 3));
+  kttest::PngPicture offColour = areaPicture(2, 8);
+  offColour.samples[3 * 1000] = 0xAB;
+  kttest::PngPicture seeThrough = areaPicture(6, 8);
+  seeThrough.samples[4 * 2000 + 3] = 254;
+  kttest::PngPicture indexedSeeThrough = indexed;
+  indexedSeeThrough.paletteAlpha = {255, 255, 0};
+  return {
+      {"RgbInTheSixteenColours", areaPicture(2, 8), false},
+      {"RgbaOpaque", areaPicture(6, 8), false},
+      {"IndexedEightBits", indexed, false},
+      {"GreyBlackAndWhite", areaPicture(0, 1), false},
+      {"AnotherSize", areaPicture(2, 8, 600, 400), true},
+      {"Smaller", areaPicture(2, 8, 100, 50), true},
+      {"AColourNotOfTheSixteen", offColour, true},
+      {"APixelNotQuiteOpaque", seeThrough, true},
+      {"ATransparentPaletteEntry", indexedSeeThrough, true},
+      {"SixteenBitSamples", areaPicture(2, 16), true},
+  };
+}
+
+TEST(ImportedPicture, SavesBesideTheFileItCameFromUnlessPaintKeepsItExactly) {
+  for (const ImportCase& c : importCases()) {
+    SCOPED_TRACE(c.label);
+    kttest::TempDir dir;
+    fs::create_directory(dir / "sub");
+    const std::string bytes = kttest::pngBytes(c.pic);
+    const Shot r = openedWith(dir, "sub/photo.png", bytes, "F5 Right*5 Esc F6 SNAP F5 Down*5 Esc F6 SNAP" + kLeave);
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    ASSERT_EQ(r.screens.size(), 2u) << r.snapError;
+    const std::string savedTo = c.imported ? "sub/DIBUJO01.PNG" : "sub/photo.png";
+    EXPECT_EQ(statusWhy(r.screens[0], "Dibujo grabado: " + savedTo), "");
+    EXPECT_EQ(statusWhy(r.screens[1], "Dibujo grabado: " + savedTo), "") << "the second save goes there too";
+    const kttest::Screen saved = kttest::readPng(dir / savedTo);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.width, 573);
+    EXPECT_EQ(saved.at(285, 200), bgi::White) << "both strokes are in it";
+    EXPECT_EQ(saved.at(285, 196), bgi::White);
+    EXPECT_EQ(kttest::filesIn(dir / "sub").size(), c.imported ? 2u : 1u);
+    if (c.imported) EXPECT_EQ(kttest::readFile(dir / "sub/photo.png"), bytes) << "the file it came from is untouched";
+    else EXPECT_NE(kttest::readFile(dir / "sub/photo.png"), bytes);
+  }
+}
+
+TEST(ImportedPicture, TakesTheNextFreeName) {
+  kttest::TempDir dir;
+  kttest::writeFile(dir / "DIBUJO01.PNG", "someone's");
+  kttest::writeFile(dir / "DIBUJO02.PNG", "someone else's");
+  const Shot r = openedWith(dir, "big.png", kttest::pngBytes(areaPicture(2, 8, 600, 400)), "F6 SNAP" + kLeave);
+  ASSERT_EQ(r.run.status, 0) << r.run.err;
+  EXPECT_EQ(statusWhy(r.screen, "Dibujo grabado: DIBUJO03.PNG"), "");
+  EXPECT_EQ(kttest::readFile(dir / "DIBUJO01.PNG"), "someone's");
+  EXPECT_EQ(kttest::readFile(dir / "DIBUJO02.PNG"), "someone else's");
+  EXPECT_TRUE(kttest::readPng(dir / "DIBUJO03.PNG").ok());
+}
+
 // Colours from elsewhere: the nearest of the 16 by plain RGB distance, the
 // lower number on a tie, transparency over black.
 TEST(ForeignPicture, EachPixelBecomesTheNearestOfTheSixteenColours) {
@@ -184,7 +282,7 @@ TEST(ForeignPicture, EachPixelBecomesTheNearestOfTheSixteenColours) {
   kttest::TempDir dir;
   const Shot r = openedWith(dir, "RGBA.PNG", kttest::pngBytes(pic), "F6 SNAP" + kLeave);
   ASSERT_EQ(r.run.status, 0) << r.run.err;
-  const kttest::Screen saved = kttest::readPng(dir / "RGBA.PNG");
+  const kttest::Screen saved = kttest::readPng(dir / "DIBUJO01.PNG");  // imported: saved beside it
   ASSERT_TRUE(saved.ok());
   EXPECT_EQ(saved.width, 573);
   EXPECT_EQ(saved.height, 393);
@@ -218,6 +316,28 @@ TEST(ForeignPicture, ALargerOneIsCutAtTheRightAndTheBottom) {
   EXPECT_EQ(r.screen.at(kAreaLeft + 572, kAreaTop + 200), bgi::Red);
 }
 
+// A PNG of a header alone, its pixels' stream given (a zlib stream of
+// nothing when empty).
+std::string headerOnly(uint32_t width, uint32_t height, int depth, int colourType,
+                       const std::string& stream = std::string("\x78\x9c\x03\0\0\0\0\x01", 8)) {
+  std::string ihdr;
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) ihdr += static_cast<char>(v >> shift & 0xFF);
+  ihdr += {static_cast<char>(depth), static_cast<char>(colourType), 0, 0, 0};
+  return kttest::kPngSignature + kttest::pngChunk("IHDR", ihdr) + kttest::pngChunk("IDAT", stream) +
+         kttest::pngChunk("IEND", "");
+}
+
+// A zlib stream of a 1 x 1 RGB picture's row and then bytes of zeros more.
+std::string rowAndMore(size_t more) {
+  std::vector<uint8_t> raw(4 + more, 0);
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+  out.resize(size);
+  return out;
+}
+
 // A file that is there and can't be opened: one line, status 2, no screen,
 // nothing written.
 TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
@@ -231,6 +351,7 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
     std::string bytes;
     const char* says;
     bool folder = false;  // a folder of that name in place of the file
+    size_t grownTo = 0;   // the file made this long, with holes, after its bytes
   };
   const Case cases[] = {
       {"NotAPng", "GIF89a and more", "NAME: not a PNG picture"},
@@ -239,12 +360,27 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
       {"BadChecksum", good.substr(0, 45) + "X" + good.substr(46),
        "NAME: a damaged PNG picture: chunk IDAT fails its checksum"},
       {"Folder", "", "NAME: not a file", true},
+      // Its first bytes are looked at before its size, and its size before it is read.
+      {"AQuarterGigabyteThatIsNoPng", "GIF89a", "NAME: not a PNG picture", false, size_t{256} << 20},
+      {"APngLargerThanAnyPicture", good.substr(0, 33),
+       "NAME: too large to open: a picture file may have at most 52428800 bytes (50 MiB)", false, size_t{51} << 20},
+      {"TooManyPixels", headerOnly(20000, 20000, 8, 2),
+       "NAME: too large to open: it is 20000 x 20000 pixels, and a picture may have at most 16777216 (4096 x 4096)"},
+      {"ARowTooLong", headerOnly(16777216, 1, 16, 6),
+       "NAME: too large to open: it is 16777216 pixels wide, and a picture may be at most 65536"},
+      {"PixelsOfTooManyBytes", headerOnly(4096, 4096, 16, 6),
+       "NAME: too large to open: its pixels take 134221824 bytes, and a picture's may take at most 50335744 (4096 x "
+       "4096 in 8-bit RGB)"},
+      // One pixel whose stream inflates to 8 MB: stopped past its row.
+      {"PixelsRunOnPastTheRows", headerOnly(1, 1, 8, 2, rowAndMore(8 << 20)),
+       "NAME: a damaged PNG picture: its pixels run on past its rows"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     kttest::TempDir dir;
     if (c.folder) fs::create_directory(dir / "P.PNG");
     else kttest::writeFile(dir / "P.PNG", c.bytes);
+    if (c.grownTo) fs::resize_file(dir / "P.PNG", c.grownTo);
     PaintRun how;
     how.dir = dir.path();
     how.args = {"P.PNG"};
@@ -257,19 +393,6 @@ TEST(ForeignPicture, AFileThatCantBeOpenedStopsPaintBeforeItsScreen) {
     EXPECT_FALSE(r.screen.ok()) << "a screen was shown";
     EXPECT_EQ(kttest::filesIn(dir.path()).size(), 1u);
   }
-  // 20000 x 20000 pixels: refused from the header alone, with its own words,
-  // though the pixels that follow are none.
-  kttest::TempDir dir;
-  const Shot r = openedWith(
-      dir, "HUGE.PNG",
-      kttest::kPngSignature + kttest::pngChunk("IHDR", std::string("\0\0\x4e\x20\0\0\x4e\x20\x08\x02\0\0\0", 13)) +
-          kttest::pngChunk("IDAT", std::string("\x78\x9c\x03\0\0\0\0\x01", 8)) + kttest::pngChunk("IEND", ""),
-      "SNAP x");
-  EXPECT_EQ(r.run.status, 2);
-  EXPECT_EQ(r.run.err,
-            "paint: HUGE.PNG: too large to open: it is 20000 x 20000 pixels, and a picture may have at most 16777216 "
-            "(4096 x 4096)\n");
-  EXPECT_FALSE(r.screen.ok());
 }
 
 }  // namespace

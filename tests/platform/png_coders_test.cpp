@@ -3,6 +3,7 @@
 // the same pixels; what the shared check refuses neither has to read, and
 // what it lets through both read alike, or both refuse.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <string>
@@ -207,6 +208,69 @@ void damageEveryByte(const std::string& good) {
     EXPECT_NE(kt::checkPng(bytesOf(good.substr(0, length))).verdict, kt::PngVerdict::kGood);
   }
   EXPECT_GT(refused, checked / 2);
+}
+
+// The pixels' stream split oddly, or running on: both coders read each file
+// alike, and a stream that inflates past the picture's rows is refused by
+// both in the same words, whether it ends after them or not at all.
+TEST(PngCoders, StreamsSplitOrRunningOnReadAlike) {
+  kttest::PngPicture pic;
+  pic.width = 3;
+  pic.height = 2;
+  pic.samples = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 200, 100, 50, 1, 2, 3};
+  const std::string good = kttest::pngBytes(pic);
+  const size_t idatAt = good.find("IDAT") - 4;
+  const std::string head = good.substr(0, idatAt);
+  const std::string stream = good.substr(idatAt + 8, good.size() - idatAt - 24);
+  const std::string iend = kttest::pngChunk("IEND", "");
+  // The rows (3 pixels of RGB and a filter byte, twice) and then more.
+  const auto deflated = [](size_t extra, int flush) {
+    std::string raw(2 * (1 + 9) + extra, '\0');
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::string out(deflateBound(&z, static_cast<uLong>(raw.size())) + 16, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(raw.data());
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, flush);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+  };
+  const struct {
+    const char* label;
+    std::string file;
+    bool reads;
+  } cases[] = {
+      {"AnEmptyFirstChunk", head + kttest::pngChunk("IDAT", "") + kttest::pngChunk("IDAT", stream) + iend, true},
+      {"AnEmptyChunkBetween",
+       head + kttest::pngChunk("IDAT", stream.substr(0, 5)) + kttest::pngChunk("IDAT", "") +
+           kttest::pngChunk("IDAT", stream.substr(5)) + iend,
+       true},
+      {"ChunksOfOneByte",
+       [&] {
+         std::string f = head;
+         for (char c : stream) f += kttest::pngChunk("IDAT", std::string(1, c));
+         return f + iend;
+       }(),
+       true},
+      {"ExactlyTheRows", head + kttest::pngChunk("IDAT", deflated(0, Z_FINISH)) + iend, true},
+      {"OneByteMore", head + kttest::pngChunk("IDAT", deflated(1, Z_FINISH)) + iend, false},
+      {"AMegabyteMore", head + kttest::pngChunk("IDAT", deflated(1 << 20, Z_FINISH)) + iend, false},
+      {"AMegabyteMoreAndNoEnd", head + kttest::pngChunk("IDAT", deflated(1 << 20, Z_SYNC_FLUSH)) + iend, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(kt::checkPng(bytesOf(c.file)).verdict, kt::PngVerdict::kGood) << kt::checkPng(bytesOf(c.file)).why;
+    expectSameReading(c.file, 573, 393);
+    kt::RgbaPart part;
+    std::string why, stbWhy;
+    EXPECT_EQ(kt::decodePngPart(bytesOf(c.file), 573, 393, part, why), c.reads) << why;
+    EXPECT_EQ(kt::stb::decodePngPart(bytesOf(c.file), 573, 393, part, stbWhy), c.reads) << stbWhy;
+    EXPECT_EQ(why, c.reads ? "" : kt::kPixelsRunOn);
+    EXPECT_EQ(stbWhy, c.reads ? "" : kt::kPixelsRunOn);
+  }
 }
 
 TEST(PngCheck, RefusesWhatEitherCoderWouldReadItsOwnWay) {

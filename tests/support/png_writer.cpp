@@ -22,6 +22,14 @@ void noFlush(png_structp) {}
 
 }  // namespace
 
+PngPicture greyPicture(int width, int height, uint16_t value) {
+  PngPicture pic;
+  pic.width = width;
+  pic.height = height;
+  pic.samples.assign(static_cast<size_t>(width) * height * 3, value);
+  return pic;
+}
+
 int channelsOf(int colourType) {
   switch (colourType) {
     case 2: return 3;

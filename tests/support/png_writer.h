@@ -23,6 +23,8 @@ struct PngPicture {
 };
 
 int channelsOf(int colourType);
+// An 8-bit RGB picture of one grey value.
+PngPicture greyPicture(int width, int height, uint16_t value);
 // The file's bytes; a picture libpng refuses ends the test program.
 std::string pngBytes(const PngPicture& pic);
 

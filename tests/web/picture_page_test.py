@@ -93,20 +93,28 @@ class PicturePage(unittest.TestCase):
         links = self.web.page.evaluate("Array.from(document.querySelectorAll('#pictures a')).map(a => a.href)")
         self.assertTrue(any(l.endswith("index.html?app=paint&args=ALPHA.png") for l in links), links)
 
-    def test_f6_stores_the_native_pixels_compressed_and_undo_matches(self):
-        want = native.NativeRun(web_case.BUILD_DIR, "paint", DRAWING + ["F6", "Ctrl+Z"], seed=4)
+    def native_run(self, keys, saved, **how):
+        """The native headless run's screen after keys, and the file it saved."""
+        want = native.NativeRun(web_case.BUILD_DIR, "paint", keys, **how)
         try:
             self.assertEqual(want.status, 3, want.stderr)
             want_px, _ = want.screen()
-            want_file = want.read("DIBUJO01.PNG")
+            want_file = want.read(saved)
         finally:
             want.close()
         self.assertIsNotNone(want_file)
-        self.assertEqual(self.web.open(web_case.query("paint", seed=4)), "running")
-        self.web.type(DRAWING + ["F6", "Ctrl+Z"])
+        return want_px, want_file
+
+    def type_to_the_screen(self, keys, want_px):
+        self.web.type(keys)
         self.web.settle()
         got = self.web.screen()
         self.assertTrue(got == want_px, web_case.describe_screen_difference(got, want_px))
+
+    def test_f6_stores_the_native_pixels_compressed_and_undo_matches(self):
+        want_px, want_file = self.native_run(DRAWING + ["F6", "Ctrl+Z"], "DIBUJO01.PNG", seed=4)
+        self.assertEqual(self.web.open(web_case.query("paint", seed=4)), "running")
+        self.type_to_the_screen(DRAWING + ["F6", "Ctrl+Z"], want_px)
         stored = self.web.read_file("DIBUJO01.PNG")
         self.assertIsNotNone(stored)
         self.assertEqual(stored[24:26], b"\x04\x03", "4-bit indexed")
@@ -128,6 +136,22 @@ class PicturePage(unittest.TestCase):
                                what="the upload's notice")
         self.assertEqual(self.web.read_file("mi_dibujo.png"), data)
         self.assertNotIn("FALSO.png", self.web.files())
+
+    def test_f7_and_f8_open_and_store_pictures_as_natively(self):
+        files = {"A.png": fixtures()["GAMMA.png"], "B.PNG": fixtures()["PALETTE.png"]}
+        keys = (["F7"] + list("B.PNG") + ["Enter", "F5", "Right*20", "Esc", "F8", "Backspace*5"] + list("C") +
+                ["Enter", "F7"] + list("none") + ["Enter"])
+        want_px, want_file = self.native_run(keys, "C.PNG", args=["A.png"], files=files, seed=5)
+        self.assertEqual(self.web.open(web_case.query("paint", seed=5)), "running")
+        for name, data in files.items():
+            self.web.write_file(name, data)
+        self.assertEqual(self.web.open(web_case.query("paint", seed=5, args="A.png")), "running")
+        self.type_to_the_screen(keys, want_px)
+        stored = self.web.read_file("C.PNG")
+        self.assertIsNotNone(stored)
+        self.assertEqual(native.indexed_png(bytes(stored)), native.indexed_png(want_file))
+        self.assertEqual(self.web.read_file("B.PNG"), files["B.PNG"], "the picture opened stays as it was")
+        self.assertIn("C.PNG", self.web.files())
 
 
 if __name__ == "__main__":

@@ -41,22 +41,31 @@ void putChunk(std::string& out, const char* type, const std::string& data) {
 // black, which is what libpng shows for an index past the palette. And stb
 // reads zeros past the end of the pixels' zlib stream where zlib finds it
 // cut short: with padding bytes after it, a stream that stb needs to read
-// past its end decodes differently (or not at all) from one without.
-std::vector<uint8_t> forStb(std::span<const uint8_t> file, const std::string& padding) {
+// past its end decodes differently (or not at all) from one without. The
+// pixels come in one IDAT chunk: stb copies each chunk's data, and an empty
+// one would be a copy from nowhere.
+std::vector<uint8_t> forStb(std::span<const uint8_t> file, const std::vector<uint8_t>& stream,
+                            const std::string& padding) {
   std::vector<uint8_t> out(file.begin(), file.begin() + 8);
+  bool pixelsPut = false;
   size_t at = 8;
   for (;;) {
     const uint32_t length = pngBig32(&file[at]);
     const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
-    const bool lastPixels = type == "IDAT" && std::memcmp(&file[at + 16 + length], "IDAT", 4) != 0;
-    if (type == "PLTE" || (lastPixels && !padding.empty())) {
-      std::string data(reinterpret_cast<const char*>(&file[at + 8]), length);
-      if (type == "PLTE") data.resize(256 * 3, '\0');
-      else data += padding;
+    if (type == "PLTE" || (type == "IDAT" && !pixelsPut)) {
+      std::string data;
+      if (type == "PLTE") {
+        data.assign(reinterpret_cast<const char*>(&file[at + 8]), length);
+        data.resize(256 * 3, '\0');
+      } else {
+        data.assign(reinterpret_cast<const char*>(stream.data()), stream.size());
+        data += padding;
+        pixelsPut = true;
+      }
       std::string chunk;
       putChunk(chunk, type.c_str(), data);
       out.insert(out.end(), chunk.begin(), chunk.end());
-    } else {
+    } else if (type != "IDAT") {
       out.insert(out.end(), file.begin() + at, file.begin() + at + 12 + length);
     }
     at += 12 + length;
@@ -74,20 +83,23 @@ std::vector<uint8_t> pixelStream(std::span<const uint8_t> file) {
   return out;
 }
 
-// zlib reads the stream's own checksum after its last block, and a stream
-// that stops short of it is cut short: stb stops at the last block.
-bool roomForTheChecksum(const std::vector<uint8_t>& stream) {
+// The stream inflated no further than the picture's rows and one byte more,
+// which stb's decoder is then never asked to go past.
+enum class StreamLook : uint8_t { kWhole, kRunsOn, kNoChecksum, kBroken };
+
+StreamLook lookAt(const std::vector<uint8_t>& stream, int64_t rowsBytes) {
   stbi__zbuf z{};
   z.zbuffer = const_cast<stbi_uc*>(stream.data());
   z.zbuffer_end = z.zbuffer + stream.size();
-  char* out = static_cast<char*>(STBI_MALLOC(4096));
-  if (!out) return false;
-  const bool decoded = stbi__do_zlib(&z, out, 4096, 1, 1) != 0;
-  STBI_FREE(z.zout_start);
-  if (!decoded) return false;
-  // The bytes the last block ended in: those taken, less the bits not used.
+  std::vector<char> out(static_cast<size_t>(rowsBytes) + 1);
+  if (!stbi__do_zlib(&z, out.data(), static_cast<int>(out.size()), 0, 1))
+    return std::strcmp(stbi_failure_reason(), "output buffer limit") == 0 ? StreamLook::kRunsOn : StreamLook::kBroken;
+  if (z.zout - z.zout_start > rowsBytes) return StreamLook::kRunsOn;
+  // zlib reads the stream's own checksum after its last block, and a stream
+  // that stops short of it is cut short: stb stops at the last block. The
+  // bytes the last block ended in: those taken, less the bits not used.
   const size_t usedBits = static_cast<size_t>(z.zbuffer - stream.data()) * 8 - static_cast<size_t>(z.num_bits);
-  return (usedBits + 7) / 8 + 4 <= stream.size();
+  return (usedBits + 7) / 8 + 4 <= stream.size() ? StreamLook::kWhole : StreamLook::kNoChecksum;
 }
 
 struct Decoded {
@@ -135,14 +147,20 @@ bool encodeIndexedPng(const IndexedRows& image, std::string& png, std::string& e
 }
 
 bool decodePngPart(std::span<const uint8_t> file, int maxWidth, int maxHeight, RgbaPart& out, std::string& error) {
+  const std::vector<uint8_t> stream = pixelStream(file);
+  const StreamLook look = lookAt(stream, pngPixelBytes(pngHeaderOf(file)));
+  if (look == StreamLook::kRunsOn) {
+    error = kPixelsRunOn;
+    return false;
+  }
   Decoded d, padded;
-  if (!decode(forStb(file, ""), d)) {
+  if (!decode(forStb(file, stream, ""), d)) {
     error = stbi_failure_reason();
     return false;
   }
   const size_t size = static_cast<size_t>(d.width) * d.height * 4;
-  if (!decode(forStb(file, std::string(8, '\xFF')), padded) || std::memcmp(d.pixels, padded.pixels, size) != 0 ||
-      !roomForTheChecksum(pixelStream(file))) {
+  if (look != StreamLook::kWhole || !decode(forStb(file, stream, std::string(8, '\xFF')), padded) ||
+      std::memcmp(d.pixels, padded.pixels, size) != 0) {
     error = "its pixels are cut short";
     return false;
   }

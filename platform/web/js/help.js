@@ -19,7 +19,11 @@ const HELP = {
     keys: [
       ['menú', 'F1 / F2 / F3 / F4', 'abre el panel de color / trama / grosor / objeto'],
       ['menú', 'F5', 'dibuja con el objeto elegido hasta Esc'],
-      ['menú', 'F6', 'guarda el dibujo'],
+      ['menú', 'F6', 'guarda el dibujo (uno de otro programa que paint no puede guardar tal cual, en un ' +
+        'DIBUJOnn.PNG nuevo)'],
+      ['menú', 'F7', 'abre otro dibujo guardado: su nombre se escribe en la línea de estado (Retroceso borra, ' +
+        'Intro abre, Esc deja); lo no guardado del de antes queda en «Recuperadas»'],
+      ['menú', 'F8', 'guarda el dibujo con otro nombre, escrito igual (sin extensión, se añade .PNG)'],
       ['menú', 'Ctrl+Z / Ctrl+Y', 'deshace / rehace'],
       ['panel', '↑, ← / ↓, →', 'botón anterior / siguiente, dando la vuelta en los extremos'],
       ['panel', 'Esc', 'cierra el panel (cerrar el de objetos en «Salir al SO» termina paint)'],
@@ -42,6 +46,8 @@ const HELP = {
       ['Primera esquina..., Segunda esquina...', 'las esquinas de un rectángulo o una caja'],
       ['Centro..., Radio..., Radio horizontal..., Radio vertical...', 'los puntos de un círculo o una elipse'],
       ['SUPR Levantar Pluma, INSERT Bajar Pluma', 'la mano alzada: sólo dibuja con la pluma bajada'],
+      ['Abrir dibujo:, Grabar como:', 'el nombre que se escribe, tras F7 o F8'],
+      ['No se pudo abrir, No se pudo grabar', 'no se abrió o no se guardó, y por qué; el dibujo sigue como estaba'],
     ],
   },
   tunedit: {

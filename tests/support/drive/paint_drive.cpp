@@ -71,7 +71,9 @@ std::string paintBroken(const paint::PaintState& s) {
 }
 
 std::string paintDocumentBroken(const paint::PaintState& s, const DocumentState& d) {
-  return documentBroken(d, s.pictureName, paint::unsaved(s.undo), "picture", "changes");
+  // An imported picture is named with the word that it is one.
+  const std::string name = s.imported ? s.pictureName + " (importado)" : s.pictureName;
+  return documentBroken(d, name, paint::unsaved(s.undo), "picture", "changes");
 }
 
 int drivePaint(Feed& feed, uint64_t seed) {
