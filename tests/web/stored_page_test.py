@@ -15,6 +15,8 @@ DEMO = web_case.DEMO
 EDITS = ["d", "Up*3", "Right", "f", "F1"]
 RECOVERED = re.compile(r"recovered/(KTDEMO-\d{8}-\d{6}\.SND)$")
 NOTE = struct.pack("<hhhh", 440, 250, 418, 428)
+# A line drawn with the second tool, which leaves unsaved changes.
+PAINT_DRAWN = ["x", "F4", "Right", "Esc", "F5", "Enter", "Right*100", "Down*40", "Enter", "Esc"]
 
 # (name, bytes, what becomes of it: the refusal's words, or None when stored)
 UPLOADS = [
@@ -87,6 +89,24 @@ class StoredPage(unittest.TestCase):
         self.assertEqual([n for n in self.web.files() if RECOVERED.match(n)], [])
         self.assertEqual(self.web.open(url), "running")
         self.assertEqual([n for n in self.web.files() if RECOVERED.match(n)], [])
+
+    def test_recovery_files_are_listed_newest_first_whatever_their_names(self):
+        # A melody's, then a picture's a second later: KTDEMO-… sorts after
+        # DIBUJO01-… by name, but the picture is the newer.
+        self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
+        self.web.type(EDITS + ["Esc"])
+        self.assertEqual(self.web.wait_state(["ended"]), "ended")
+        self.web.page.pump(1.1)
+        self.assertEqual(self.web.open(web_case.query("paint", seed=11)), "running")
+        self.web.type(PAINT_DRAWN + ["F4", "Left*2", "Esc"])
+        self.assertEqual(self.web.wait_state(["ended"]), "ended")
+        self.assertEqual(self.web.open(web_case.query("tunedit", args="DEMO")), "running")
+        self.web.page.wait_for("!document.getElementById('recovered').hidden", what="the list Recuperadas")
+        shown = self.web.page.evaluate(
+            "Array.from(document.querySelectorAll('#recovered-files li span'), s => s.textContent)")
+        self.assertEqual(len(shown), 2, shown)
+        self.assertRegex(shown[0], r"^DIBUJO01-\d{8}-\d{6}\.png")
+        self.assertRegex(shown[1], r"^KTDEMO-\d{8}-\d{6}\.SND")
 
     def test_a_new_melody_saved_in_the_page_opens_again(self):
         want = native.NativeRun(web_case.BUILD_DIR, "tunedit", EDITS + ["q"], args=["NEW"], snap=False)

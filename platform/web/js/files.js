@@ -48,7 +48,16 @@ export const fileStat = (name) => FS.stat(DIR + '/' + name);
 const namesIn = (dir) => exists(dir) ? FS.readdir(dir).filter((n) => !n.startsWith('.')).sort() : [];
 
 // The recovery files' names, newest first (their names end in the time).
-export const recoveredFiles = () => ready ? namesIn(RECOVERED_DIR).reverse() : [];
+// Newest first: by the time its name was given (-YYYYMMDD-HHMMSS, then its
+// -2, -3 … in that second), whatever the document's name before it.
+const madeAt = (name) => {
+  const m = /-(\d{8}-\d{6})(?:-(\d+))?\.[^.]*$/.exec(name);
+  return m ? m[1] + '-' + (m[2] || '1').padStart(6, '0') : '';
+};
+export const recoveredFiles = () => ready ? namesIn(RECOVERED_DIR).sort((a, b) => {
+  const [x, y] = [madeAt(a), madeAt(b)];
+  return x !== y ? (x < y ? 1 : -1) : (a < b ? -1 : 1);
+}) : [];
 
 // The programs' own files by name, without the recovery files.
 export const programFiles = () => ready ? namesIn(DIR) : [];
