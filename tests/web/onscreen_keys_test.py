@@ -3,7 +3,8 @@ access) presses a key once, a held arrow speeds up in steps while a tap is
 one move, a press vibrates unless the help panel's setting says not, which
 also makes the keys larger or puts them on the left; each program's help
 lists its on-screen keys, and the landing page says the programs take a
-keyboard or the on-screen keys and shows its three cards on a phone."""
+keyboard or the on-screen keys and shows its three cards on a phone. Every
+key stays in reach, whatever notice shows above the keys, on every screen."""
 import json
 import unittest
 
@@ -17,6 +18,29 @@ KEYDOWNS = """(() => { window.__ktKeydowns = [];
 VIBRATIONS = """(() => { window.__ktVibrations = [];
   Object.defineProperty(navigator, 'vibrate', {configurable: true,
     value: (ms) => { window.__ktVibrations.push(ms); return true; }}); })();"""
+# Each key's box, and whether a finger at its middle lands on it; the pad's, the notice's and the window's boxes.
+REACH = """(() => {
+  const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+  const n = document.getElementById('notice');
+  return {pad: box(document.getElementById('pad')), notice: n.hidden ? null : box(n), window: [0, 0, innerWidth, innerHeight],
+          keys: Array.from(document.querySelectorAll('#keys button'), k => { const [l, t, r, b] = box(k);
+            const hit = document.elementFromPoint((l + r) / 2, (t + b) / 2);
+            return [k.dataset.key || k.dataset.page, [l, t, r, b], !!hit && hit.closest('button') === k]; })}; })()"""
+# The paths of the work the editors keep while it is unsaved, read apart from the page's own code.
+KEPT = """new Promise((resolve) => { const open = indexedDB.open('/kt'); open.onsuccess = () => {
+  const r = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+    .getAllKeys(IDBKeyRange.bound('/kt/unsaved/', '/kt/unsaved/\\uffff'));
+  r.onsuccess = () => { open.result.close(); resolve(r.result.map(String)); }; }; })"""
+# An edit of each editor, and the screen its page opens first.
+EDITS = {"tunedit": (["F1"], "landscape"), "paint": (["Enter", "F4", "Right", "Esc", "F5", "Enter", "Right*9", "Enter"], "small")}
+
+
+def inside(box, outer):
+    return all(box[i] >= outer[i] - 0.5 for i in (0, 1)) and all(box[i] <= outer[i] + 0.5 for i in (2, 3))
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
 class OnScreenKeys(unittest.TestCase):
@@ -115,6 +139,52 @@ class OnScreenKeys(unittest.TestCase):
                     self.assertFalse(l < cr and r > cl and t < cb and b > ct, "a key lies over the canvas")
                     if profile == "landscape":
                         self.assertLessEqual(r, cl + 0.5, "a key is not left of the canvas")
+
+    def leave_work(self, app):
+        """A tab that edits in the program and is closed: the next visit offers its work back."""
+        tab = self.web.another_tab()
+        tab.emulate("portrait")
+        self.assertEqual(tab.open(web_case.query(app, args="DEMO" if app == "tunedit" else None, seed=1)), "running")
+        tab.tap_keys(EDITS[app][0])
+        tab.page.wait_for("%s.then(k => k.some(p => p.startsWith('/kt/unsaved/%s ')))" % (KEPT, app), what="the work kept")
+        self.web.browser.close_page(tab.page)
+        tab.close()
+
+    def set_big_keys_on_the_left(self, tab, on):
+        tab.touch("[data-page=help]")
+        for name in ("bigKeys", "leftKeys"):
+            if tab.page.evaluate("document.querySelector('input[name=%s]').checked" % name) != on:
+                tab.touch("label.setting:has(input[name=%s])" % name)
+        tab.touch("#help-close")
+
+    def test_every_key_is_in_reach_whatever_the_notice(self):
+        for app in EDITS:
+            self.leave_work(app)
+        for app, (_, first) in EDITS.items():
+            tab = self.web.another_tab()
+            tab.emulate(first)
+            self.assertEqual(tab.open(web_case.query(app, args="DEMO" if app == "tunedit" else None, seed=1)), "running")
+            tab.page.wait_for("ktsuite.message.startsWith('Hay trabajo sin grabar de %s')" % app, what="the offer")
+            # The notice and the settings change under the keys, and the screen turns, in one visit.
+            for notice, big in ((True, False), (True, True), (False, True), (False, False)):
+                if big != tab.page.evaluate("document.body.classList.contains('big-keys')"):
+                    self.set_big_keys_on_the_left(tab, big)
+                if not notice and not tab.page.evaluate("document.getElementById('notice').hidden"):
+                    tab.touch("#notice-close")
+                for profile in (first,) + tuple(p for p in web_case.TOUCH_PROFILES if p != first):
+                    with self.subTest(app=app, profile=profile, notice=notice, big_keys_on_the_left=big):
+                        tab.emulate(profile)
+                        tab.page.pump(0.2)
+                        got = tab.page.evaluate(REACH)
+                        self.assertEqual(got["notice"] is not None, notice)
+                        self.assertGreater(len(got["keys"]), 20)
+                        for name, box, hit in got["keys"]:
+                            where = "%s at %s, the pad at %s, the notice at %s" % (name, box, got["pad"], got["notice"])
+                            self.assertTrue(inside(box, got["window"]) and inside(box, got["pad"]), where + " is cut")
+                            self.assertFalse(notice and overlaps(box, got["notice"]), where + " is under the notice")
+                            self.assertTrue(hit, where + ": a finger on it lands elsewhere")
+                            self.assertGreaterEqual(min(box[2] - box[0], box[3] - box[1]), 44, where + " is too small")
+            tab.close()
 
     def test_each_programs_help_lists_its_on_screen_keys(self):
         for app in ("paint", "tunedit"):

@@ -100,6 +100,29 @@ function repeat(token, pressed, onFrame) {
   onFrame(requestAnimationFrame(step));
 }
 
+// The keys take rows of four while those fit their room (a notice above
+// them takes some), else more columns: the fewest that give every key the
+// least size of a row (--row less the gap), or failing that the largest.
+// Sideways the pad is as wide as the columns that the screen's height needs
+// (--wide), whatever the notice: so its width never turns on the notice's.
+function fitColumns() {
+  const keys = $('keys'), n = keys.children.length, s = getComputedStyle(keys);
+  const gap = parseFloat(s.rowGap), edges = 2 * parseFloat(s.paddingTop);
+  const least = parseFloat(getComputedStyle(document.body).getPropertyValue('--row')) - gap;
+  const side = (room, count) => (room - edges - (count - 1) * gap) / count;
+  const columns = (width, height) => {
+    let best = 4, largest = 0;
+    for (let cols = 4; cols <= n; ++cols) {
+      const size = Math.min(side(width, cols), side(height, Math.ceil(n / cols)));
+      if (size >= least) return cols;
+      if (size > largest) [best, largest] = [cols, size];
+    }
+    return best;
+  };
+  document.body.style.setProperty('--wide', String(columns(Infinity, $('pad').clientHeight)));
+  keys.style.setProperty('--cols', String(columns(keys.clientWidth, keys.clientHeight)));
+}
+
 // A label wider than its key (a long word on a narrow phone), or taller than
 // the room its key has beside its hint (keys at their least height), gets the
 // font size that fits it, clear of the key's edges.
@@ -127,10 +150,11 @@ export function setUpTouchKeys(app, pageButtons) {
   $('menu-close').addEventListener('click', () => document.body.classList.remove('menu-open'));
   const all = keysOf(PROGRAMS[app].keypads || [app]);
   for (const k of all) $('keys').appendChild(keyButton(k));
-  new ResizeObserver(fitLabels).observe($('keys'));
+  const fit = () => { fitColumns(); fitLabels(); };
+  // The pad's room changes with a notice, a turn of the screen and the settings (larger keys).
+  new ResizeObserver(fit).observe($('keys'));
+  new MutationObserver(fit).observe(document.body, {attributeFilter: ['class']});
   document.body.style.setProperty('--rows', String(Math.ceil(all.length / 4)));
-  // Sideways the keys have the screen's height: past 8 rows of four they take more columns.
-  document.body.style.setProperty('--cols', String(Math.max(4, Math.ceil(all.length / 8))));
   // No long-press menu over the keys, nor over the canvas while they show.
   $('keys').addEventListener('contextmenu', (e) => e.preventDefault());
   $('stage').addEventListener('contextmenu', (e) => { if (keysShown()) e.preventDefault(); });
