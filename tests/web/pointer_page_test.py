@@ -88,9 +88,6 @@ class PointerPage(unittest.TestCase):
         want = self.native_run("paint", PAINT, seed=5).screen()[0]
         for profile in ("portrait", "landscape"):
             with self.subTest(profile=profile):
-                # A fresh browser: the last run's unsaved picture, offered back, would move the keys mid-run.
-                self.web.close()
-                self.web = web_case.WebPage()
                 self.expect_native(profile, web_case.query("paint", seed=5), lambda: self.by_touch(PAINT), want)
 
     def test_tunedit_by_finger_saves_the_native_melody(self):

@@ -114,7 +114,9 @@ function afterMounting(app, args, launched, restartAt) {
     }
     markPrintStart();
     checkStorageLasts();
-    storedUnder(UNSAVED).then((entries) => offerKeptWork(app, entries));
+    // Offered before the program starts: the keys make room for the notice before they are first tapped.
+    program.holdStart('kt-kept');
+    storedUnder(UNSAVED).then((entries) => offerKeptWork(app, entries)).finally(() => program.releaseStart('kt-kept'));
     if (launched) {
       // What comes in is stored beside the files there are: all of them read first.
       program.holdStart('kt-launch');
