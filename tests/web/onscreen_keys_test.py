@@ -31,6 +31,14 @@ KEPT = """new Promise((resolve) => { const open = indexedDB.open('/kt'); open.on
   const r = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
     .getAllKeys(IDBKeyRange.bound('/kt/unsaved/', '/kt/unsaved/\\uffff'));
   r.onsuccess = () => { open.result.close(); resolve(r.result.map(String)); }; }; })"""
+# The offer of kept work comes last of all that the program's start waits for,
+# and the keys are measured at the first frame the program runs in, before any
+# observer of sizes has had that frame.
+SLOW_OFFER = """(() => { const query = LockManager.prototype.query;
+  LockManager.prototype.query = function () { return new Promise((r) => setTimeout(r, 1500)).then(() => query.call(this)); };
+  const probe = () => { if (window.ktsuite && ktsuite.state === 'running') window.__ktAtStart = %s;
+    else requestAnimationFrame(probe); };
+  requestAnimationFrame(probe); })();""" % REACH
 # An edit of each editor, and the screen its page opens first.
 EDITS = {"tunedit": (["F1"], "landscape"), "paint": (["Enter", "F4", "Right", "Esc", "F5", "Enter", "Right*9", "Enter"], "small")}
 
@@ -162,9 +170,13 @@ class OnScreenKeys(unittest.TestCase):
             self.leave_work(app)
         for app, (_, first) in EDITS.items():
             tab = self.web.another_tab()
+            tab.page.add_script_on_new_document(SLOW_OFFER)
             tab.emulate(first)
             self.assertEqual(tab.open(web_case.query(app, args="DEMO" if app == "tunedit" else None, seed=1)), "running")
-            tab.page.wait_for("ktsuite.message.startsWith('Hay trabajo sin grabar de %s')" % app, what="the offer")
+            # The offer is up, and the keys have made room for it, when the program starts: no tap lands on a key that moves.
+            self.assertTrue(tab.page.evaluate("ktsuite.message.startsWith('Hay trabajo sin grabar de %s')" % app))
+            with self.subTest(app=app, profile=first, at="the start"):
+                self.assert_in_reach(tab.page.evaluate("window.__ktAtStart"), True)
             # The notice and the settings change under the keys, and the screen turns, in one visit.
             for notice, big in ((True, False), (True, True), (False, True), (False, False)):
                 if big != tab.page.evaluate("document.body.classList.contains('big-keys')"):
@@ -175,16 +187,18 @@ class OnScreenKeys(unittest.TestCase):
                     with self.subTest(app=app, profile=profile, notice=notice, big_keys_on_the_left=big):
                         tab.emulate(profile)
                         tab.page.pump(0.2)
-                        got = tab.page.evaluate(REACH)
-                        self.assertEqual(got["notice"] is not None, notice)
-                        self.assertGreater(len(got["keys"]), 20)
-                        for name, box, hit in got["keys"]:
-                            where = "%s at %s, the pad at %s, the notice at %s" % (name, box, got["pad"], got["notice"])
-                            self.assertTrue(inside(box, got["window"]) and inside(box, got["pad"]), where + " is cut")
-                            self.assertFalse(notice and overlaps(box, got["notice"]), where + " is under the notice")
-                            self.assertTrue(hit, where + ": a finger on it lands elsewhere")
-                            self.assertGreaterEqual(min(box[2] - box[0], box[3] - box[1]), 44, where + " is too small")
+                        self.assert_in_reach(tab.page.evaluate(REACH), notice)
             tab.close()
+
+    def assert_in_reach(self, got, notice):
+        self.assertEqual(got["notice"] is not None, notice)
+        self.assertGreater(len(got["keys"]), 20)
+        for name, box, hit in got["keys"]:
+            where = "%s at %s, the pad at %s, the notice at %s" % (name, box, got["pad"], got["notice"])
+            self.assertTrue(inside(box, got["window"]) and inside(box, got["pad"]), where + " is cut")
+            self.assertFalse(notice and overlaps(box, got["notice"]), where + " is under the notice")
+            self.assertTrue(hit, where + ": a finger on it lands elsewhere")
+            self.assertGreaterEqual(min(box[2] - box[0], box[3] - box[1]), 44, where + " is too small")
 
     def test_each_programs_help_lists_its_on_screen_keys(self):
         for app in ("paint", "tunedit"):

@@ -151,9 +151,14 @@ export function setUpTouchKeys(app, pageButtons) {
   const all = keysOf(PROGRAMS[app].keypads || [app]);
   for (const k of all) $('keys').appendChild(keyButton(k));
   const fit = () => { fitColumns(); fitLabels(); };
-  // The pad's room changes with a notice, a turn of the screen and the settings (larger keys).
+  // The pad's room changes with a turn of the screen, a notice and the settings (larger keys).
   new ResizeObserver(fit).observe($('keys'));
-  new MutationObserver(fit).observe(document.body, {attributeFilter: ['class']});
+  // A notice or a setting fits the keys again before the next event, not at the
+  // next frame: a tap in between would land where a key was.
+  const now = new MutationObserver(fit);
+  now.observe(document.body, {attributeFilter: ['class']});
+  now.observe($('pad'), {childList: true});
+  now.observe($('notice'), {attributeFilter: ['hidden'], childList: true, subtree: true, characterData: true});
   document.body.style.setProperty('--rows', String(Math.ceil(all.length / 4)));
   // No long-press menu over the keys, nor over the canvas while they show.
   $('keys').addEventListener('contextmenu', (e) => e.preventDefault());
