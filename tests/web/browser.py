@@ -273,8 +273,10 @@ class PageSession:
         self.leaving = True  # a page with unsaved work asks first; the test means to go
         try:
             self.call("Page.navigate", url=url)
-            self.wait_for("!window.__ktLeaving && document.readyState === 'complete' && location.href === %s"
-                          % json.dumps(url), timeout=timeout, what="the load of " + url)
+            # The document's own address, which a page that rewrites its URL (history.replaceState) keeps.
+            loaded = "(performance.getEntriesByType('navigation')[0] || {name: location.href}).name"
+            self.wait_for("!window.__ktLeaving && document.readyState === 'complete' && (%s) === %s"
+                          % (loaded, json.dumps(url)), timeout=timeout, what="the load of " + url)
         finally:
             self.leaving = False
 
