@@ -43,14 +43,6 @@ SLOW_OFFER = """(() => { const query = LockManager.prototype.query;
 EDITS = {"tunedit": (["F1"], "landscape"), "paint": (["Enter", "F4", "Right", "Esc", "F5", "Enter", "Right*9", "Enter"], "small")}
 
 
-def inside(box, outer):
-    return all(box[i] >= outer[i] - 0.5 for i in (0, 1)) and all(box[i] <= outer[i] + 0.5 for i in (2, 3))
-
-
-def overlaps(a, b):
-    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
-
-
 class OnScreenKeys(unittest.TestCase):
     def setUp(self):
         self.web = web_case.WebPage()
@@ -195,8 +187,9 @@ class OnScreenKeys(unittest.TestCase):
         self.assertGreater(len(got["keys"]), 20)
         for name, box, hit in got["keys"]:
             where = "%s at %s, the pad at %s, the notice at %s" % (name, box, got["pad"], got["notice"])
-            self.assertTrue(inside(box, got["window"]) and inside(box, got["pad"]), where + " is cut")
-            self.assertFalse(notice and overlaps(box, got["notice"]), where + " is under the notice")
+            self.assertTrue(web_case.inside(box, got["window"]) and web_case.inside(box, got["pad"]),
+                            where + " is cut")
+            self.assertFalse(notice and web_case.overlaps(box, got["notice"]), where + " is under the notice")
             self.assertTrue(hit, where + ": a finger on it lands elsewhere")
             self.assertGreaterEqual(min(box[2] - box[0], box[3] - box[1]), 44, where + " is too small")
 

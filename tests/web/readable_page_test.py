@@ -42,10 +42,6 @@ def melody(notes):
     return b"".join(struct.pack("<hhhh", f, ms, 440, 440) for f, ms in notes)
 
 
-def overlaps(a, b):
-    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
-
-
 class ReadablePage(unittest.TestCase):
     def setUp(self):
         self.web = web_case.WebPage()
@@ -116,7 +112,7 @@ class ReadablePage(unittest.TestCase):
                 canvas = self.web.page.evaluate(CANVAS)
                 self.assertTrue(canvas["corners"], "something covers the canvas")
                 (name, box), = self.web.boxes("#notice")
-                self.assertFalse(overlaps(box, canvas["box"]), "the notice %s lies over the canvas %s" % (box, canvas["box"]))
+                self.assertFalse(web_case.overlaps(box, canvas["box"]), "the notice %s lies over the canvas %s" % (box, canvas["box"]))
                 self.assertTrue(all(0 <= v for v in box) and box[2] <= canvas["width"] + 0.5)
                 self.web.type(["Right"])
                 self.assertTrue(self.web.page.evaluate("document.getElementById('notice').hidden"),

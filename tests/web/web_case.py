@@ -100,6 +100,16 @@ def policy_violations(page):
     return [payload for name, payload in page.bindings if name == POLICY_BINDING]
 
 
+# Boxes as [left, top, right, bottom] in CSS px, as boxes() gives them.
+def inside(box, outer):
+    """box lies within outer, to half a pixel."""
+    return all(box[i] >= outer[i] - 0.5 for i in (0, 1)) and all(box[i] <= outer[i] + 0.5 for i in (2, 3))
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
 class WebPage:
     """A fresh browser on a fresh server of the built site, and its one page."""
 
